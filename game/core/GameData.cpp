@@ -1,1 +1,0 @@
-// placeholder replaced by the game data of the foundation
