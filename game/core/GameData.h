@@ -12,6 +12,16 @@
 
 namespace game {
 
+// The `lastLevelInd` property of GameData: reads as an int, and assigning also sets `currentLevelVO`.
+class LastLevelIndProperty {
+ public:
+  operator int() const { return _value; }
+  LastLevelIndProperty& operator=(int index);
+
+ private:
+  int _value = 0;
+};
+
 class GameData : public engine::Component {
  public:
   enum class GAME_OVER_REASON : std::int32_t { NO_MORE_LIVES = 0, TIME_UP = 1 };
@@ -65,15 +75,7 @@ class GameData : public engine::Component {
   static inline float km = 0.0f;      // distance rolled in the current level
 
   // Index of the current level; assigning it also sets currentLevelVO. Must be within levelVOs.
-  class LastLevelInd {
-   public:
-    operator int() const { return _value; }
-    LastLevelInd& operator=(int index);
-
-   private:
-    int _value = 0;
-  };
-  static inline LastLevelInd lastLevelInd;
+  static inline LastLevelIndProperty lastLevelInd;
   static inline const LevelVO* currentLevelVO = nullptr;
 
   // The 31 levels in play order.
