@@ -180,6 +180,16 @@ float WaitWhilePlaying(const AudioSource& source) {
     WaitWhilePlaying(*source);
     ChildCheck(!source->IsPlaying(), "pitch 2 run ends");
     usleep(100000);
+
+    // Muted, so the file holds no more tone: on the device Play of a paused source would resume it.
+    source->SetVolume(0.0f);
+    source->Play();
+    while (source->IsPlaying() && source->Time() < 0.1f) usleep(2000);
+    source->Pause();
+    source->Play();
+    ChildCheck(source->IsPlaying() && source->Time() < 0.05f, "Play on a paused voice restarts it");
+    source->Stop();
+    ChildCheck(!source->IsPlaying() && !source->IsPaused() && source->Time() == 0.0f, "Stop resets");
   }
   std::fflush(stderr);
   std::_Exit(g_childFailures == 0 ? 0 : 1);
