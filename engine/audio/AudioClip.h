@@ -1,6 +1,7 @@
 #pragma once
 // A sound loaded once by its resource path ("Audio/Sfx/exit0"). Clips are shared and immutable;
-// the audio system that loaded them owns their device data.
+// the audio system that loaded them owns their device data. A clip made directly has no device data:
+// it keeps time like a real one but is never heard (voices in tests of other modules).
 #include <cstdint>
 #include <filesystem>
 #include <memory>

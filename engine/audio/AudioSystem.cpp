@@ -77,8 +77,8 @@ AudioClipRef AudioSystem::Load(std::string_view resourcePath) {
   }
   std::string roots;
   for (const auto& root : _options.contentRoots) roots += (roots.empty() ? "" : ", ") + root.string();
-  LogError("audio: clip '" + path + "' not found (no .wav or .ogg under " + (roots.empty() ? "no content roots" : roots) +
-           ")");
+  if (roots.empty()) roots = "no content roots";
+  LogError("audio: clip '" + path + "' not found (no .wav or .ogg under " + roots + ")");
   return entry;
 }
 

@@ -46,7 +46,9 @@ bool OpenAlDevice::Open(std::string& reason) {
   g_deviceInUse = true;
   // The plain device specifier names the library; the "all devices" one names the actual output.
   const ALCchar* name = nullptr;
-  if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT")) name = alcGetString(Device(_device), ALC_ALL_DEVICES_SPECIFIER);
+  if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT")) {
+    name = alcGetString(Device(_device), ALC_ALL_DEVICES_SPECIFIER);
+  }
   if (!name || !*name) name = alcGetString(Device(_device), ALC_DEVICE_SPECIFIER);
   _name = name ? name : "unnamed";
   alGetError();
