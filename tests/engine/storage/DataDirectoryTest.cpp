@@ -15,7 +15,7 @@ TEST(DataDirectory, ResolvesOverrideThenXdgThenHome) {
     const char* expected;
   };
   const Case cases[] = {
-      {"/tmp/mine", "/xdg", "/home/u", "/tmp/mine"},
+      {"/srv/mine", "/xdg", "/home/u", "/srv/mine"},
       {"relative/dir", nullptr, nullptr, "relative/dir"},
       {"", "/xdg", "/home/u", "/xdg/tiltscape"},
       {"", "not/absolute", "/home/u", "/home/u/.local/share/tiltscape"},
