@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -413,6 +420,147 @@ TEST_F(AudioManagerTest, DestroyingTheManagerUnsubscribes) {
   _engine.RunFrame(kFrame);
   EXPECT_EQ(AudioManager::Existing(), nullptr);
   EXPECT_EQ(EventManager::Instance().SubscriptionsOf(subscriber), 0u);
+}
+
+// --- Heard through a device ----------------------------------------------------------------------------
+
+constexpr int kNoWaveBackend = 77;
+constexpr const char* kWaveDirVariable = "TILTSCAPE_AUDIO_MANAGER_WAVE_DIR";
+constexpr double kRunSeconds = 2.0;
+constexpr double kToneAmplitude = 0.5;
+constexpr double kSongHz = 300.0, kExitHz = 1000.0, kTapHz = 1500.0, kOtherSfxHz = 700.0;
+constexpr double kShortSong = 0.6, kShortSfx = 0.2;
+
+struct Cue {
+  double at;  // engine seconds
+  std::function<void(AudioManager&)> act;
+};
+
+// A level's worth of sound in two seconds: a song, an effect in the gap before the next song follows,
+// that song lowered to a quarter (a short fade), the game-over glide, and a tap during the glide. The frames follow the
+// wall clock as a desktop driver's do, so the manager's waits match what the device plays. Reports by
+// exit status; runs in a fresh process because OpenAL reads its configuration once per process.
+[[noreturn]] void PlayALevelThroughWaveDevice(const std::filesystem::path& dir) {
+  const std::filesystem::path config = dir / "alsoft.conf";
+  std::ofstream(config) << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir / "out.wav").string() << "\n";
+  setenv("ALSOFT_CONF", config.c_str(), 1);
+  unsetenv("ALSOFT_DRIVERS");
+  {
+    engine::Engine engine;
+    engine::AudioSubsystem& audio = engine::AudioSubsystem::Install(engine, {false, {dir}});
+    if (audio.audio().IsSilent()) std::_Exit(kNoWaveBackend);
+    engine.StartEmptyScene("Level");
+    AudioManager& manager = AudioManager::Instance();
+    const std::vector<Cue> cues = {
+        {0.0, [](AudioManager& m) { m.NextSong(); }},
+        {0.7, [](AudioManager& m) { m.PlaySound("exit0"); }},
+        {1.1, [](AudioManager& m) { m.ChangeMusicVolume(0.25f, 0.2f); }},
+        {1.5,
+         [](AudioManager&) {
+           EventManager::Instance().Dispatch(EventManager::Instance().OnGameOver,
+                                             GameData::GAME_OVER_REASON::TIME_UP);
+         }},
+        {1.75, [](AudioManager& m) { m.PlaySound("tap-feedback0"); }},
+    };
+    const auto begin = std::chrono::steady_clock::now();
+    size_t next = 0;
+    double last = 0.0;
+    while (engine.time().time < kRunSeconds) {
+      while (next < cues.size() && cues[next].at <= engine.time().time) cues[next++].act(manager);
+      usleep(4000);
+      const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      engine.RunFrame(static_cast<float>(now - last));
+      last = now;
+    }
+    std::fprintf(stderr, "ran %.3f s, song index %d, pitch %.4f\n", engine.time().time, manager.songInd(),
+                 manager.pitchLevel());
+  }
+  std::fflush(stderr);
+  std::_Exit(0);
+}
+
+TEST(AudioManagerOnDevice, MusicAndEffectsReachTheWaveFileAtTheirLevelsTimesAndPitches) {
+  engine::SetVerboseLog(false);
+  // The child process runs this test again from the top: it must find the same folder.
+  std::unique_ptr<engine::test::ScratchDir> scratch;
+  std::filesystem::path dir;
+  if (const char* inherited = std::getenv(kWaveDirVariable)) {
+    dir = inherited;
+  } else {
+    scratch = std::make_unique<engine::test::ScratchDir>();
+    dir = scratch->Path();
+    auto tone = [](double seconds, double hz) {
+      return engine::test::Tone{.seconds = seconds, .sampleRate = 44100, .frequency = hz, .amplitude = kToneAmplitude};
+    };
+    for (const std::string& name : GameData::SFX_CLIP_NAMES) {
+      const double hz = name == "exit0" ? kExitHz : name == "tap-feedback0" ? kTapHz : kOtherSfxHz;
+      engine::test::WriteTone(dir / ("Audio/Sfx/" + name + ".wav"), tone(kShortSfx, hz));
+    }
+    std::vector<std::string> music = GameData::MUSIC_CLIP_NAMES;
+    music.push_back(GameData::STARTSCREEN_CLIP_NAME);
+    music.push_back(GameData::ENDGAME_CLIP_NAME);
+    for (const std::string& name : music)
+      engine::test::WriteTone(dir / ("Audio/Music/" + name + ".wav"), tone(kShortSong, kSongHz));
+    setenv(kWaveDirVariable, dir.c_str(), 1);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  int exitCode = -1;
+  EXPECT_EXIT(PlayALevelThroughWaveDevice(dir),
+              [&](int status) {
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return exitCode == 0 || exitCode == kNoWaveBackend;
+              },
+              "");
+  unsetenv(kWaveDirVariable);
+  if (exitCode == kNoWaveBackend) GTEST_SKIP() << "OpenAL has no wave-file backend here";
+  if (exitCode != 0) return;
+
+  using engine::test::MeasureTone;
+  using engine::test::ToneSpan;
+  const engine::test::Wave wave = engine::test::ReadWave(dir / "out.wav");
+  const std::vector<ToneSpan> spans = engine::test::FindTones(wave);
+  std::printf("wave file: %.3f s at %d Hz\n", wave.Seconds(), wave.sampleRate);
+  for (const ToneSpan& span : spans)
+    std::printf("  sound at %.3f s for %.3f s, peak %.3f, %.1f Hz\n", span.start, span.seconds, span.peak,
+                span.frequency);
+  EXPECT_NEAR(wave.Seconds(), kRunSeconds, 0.2);
+  ASSERT_GE(spans.size(), 3u);
+  const ToneSpan& song = spans[0];
+  const ToneSpan& exit = spans[1];
+  const double next = spans[2].start;  // the second song, lowered, glided and with the tap on top
+  EXPECT_NEAR(song.seconds, kShortSong, 0.01);
+  EXPECT_NEAR(song.frequency, kSongHz, 2.0);
+  EXPECT_NEAR(exit.start - song.start, 0.7, 0.03);
+  EXPECT_NEAR(exit.seconds, kShortSfx, 0.01);
+  EXPECT_NEAR(exit.frequency, kExitHz, 5.0);
+  EXPECT_NEAR(exit.peak / song.peak, 2.0, 0.1) << "effects at volume 1, music at BASE_MUSIC_VOLUME";
+  EXPECT_NEAR(next - song.start, 1.0, 0.03) << "the poll found the first song over at its second check";
+
+  struct Window {
+    const char* what;
+    double from, to;  // seconds after the second song started
+  };
+  // The device mixes in periods of about 23 ms, so every sound may start up to a period off its frame.
+  const Window windows[] = {{"second song at full music volume", 0.02, 0.08},
+                            {"lowered to a quarter", 0.36, 0.44},
+                            {"0.1-0.2 s into the game-over glide", 0.6, 0.7},
+                            {"tap during the glide", 0.78, 0.85}};
+  ToneSpan measured[4];
+  for (int i = 0; i < 4; ++i) {
+    measured[i] = MeasureTone(wave, next + windows[i].from, next + windows[i].to);
+    std::printf("  %s: peak %.3f (%.2f of the first song), rms %.4f, %.1f Hz\n", windows[i].what,
+                measured[i].peak, measured[i].peak / song.peak, measured[i].rms, measured[i].frequency);
+  }
+  EXPECT_NEAR(measured[0].peak / song.peak, 1.0, 0.05);
+  EXPECT_NEAR(measured[1].peak / song.peak, 0.25, 0.03);
+  EXPECT_NEAR(measured[1].frequency, kSongHz, 3.0);
+  // Pitch 2^(-1) .. 2^(-2) through that window.
+  EXPECT_GT(measured[2].frequency, 0.15 * kSongHz);
+  EXPECT_LT(measured[2].frequency, 0.7 * kSongHz);
+  // The tap starts at the pitch of its moment, about 2^(-2.5), and glides on down with the rest.
+  EXPECT_GT(measured[3].frequency, 0.07 * kTapHz);
+  EXPECT_LT(measured[3].frequency, 0.2 * kTapHz);
+  EXPECT_NEAR(measured[3].peak / song.peak, 2.0, 0.3);
 }
 
 }  // namespace
