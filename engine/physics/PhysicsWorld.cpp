@@ -48,12 +48,121 @@ ContactEventType EndType(bool trigger) {
   return trigger ? ContactEventType::TriggerLeave : ContactEventType::CollisionEnd;
 }
 
-// Friction and bounciness of a pair are the averages of the two bodies' values (the library multiplies them).
+struct Body {
+  BodyId id;
+  BodyType type = BodyType::Static;
+  bool trigger = false;
+  bool hasMesh = false;
+  int layer = 0;
+  uint64_t userValue = 0;
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.0f;
+  float maxAngularVelocity = 0.0f;
+  float gravityScale = 1.0f;
+  btVector3 force{0, 0, 0};
+  // Velocities given to a kinematic body, taken up when it becomes dynamic again.
+  btVector3 heldLinearVelocity{0, 0, 0};
+  btVector3 heldAngularVelocity{0, 0, 0};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's own shape last, after its children
+  std::vector<std::unique_ptr<MeshData>> meshes;
+  TargetMotionState motion;
+  std::unique_ptr<btRigidBody> rigid;
+
+  btCollisionShape* Shape() const { return shapes.back().get(); }
+};
+
+Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
+
+btVector3 LocalInertia(const Body& body, float mass) {
+  btVector3 inertia(0, 0, 0);
+  body.Shape()->calculateLocalInertia(mass, inertia);
+  return inertia;
+}
+
+void ClampAngularVelocity(btRigidBody& rigid, float maxAngularVelocity) {
+  const btVector3 w = rigid.getAngularVelocity();
+  const btScalar length2 = w.length2();
+  if (length2 > btScalar(maxAngularVelocity) * maxAngularVelocity) {
+    rigid.setAngularVelocity(w * (maxAngularVelocity / std::sqrt(length2)));
+  }
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Body& body) {
+  switch (desc.kind) {
+    case ColliderShape::Kind::Box: {
+      assert(desc.halfExtents.x > 0 && desc.halfExtents.y > 0 && desc.halfExtents.z > 0 && "box needs a size");
+      auto box = std::make_unique<btBoxShape>(ToBt(desc.halfExtents));
+      // The library rounds a box's edges by its margin, which leaves a groove where two tiles of a floor meet;
+      // boxes that do not move keep sharp edges.
+      if (body.type != BodyType::Dynamic) box->setMargin(0);
+      return box;
+    }
+    case ColliderShape::Kind::Sphere:
+      assert(desc.radius > 0 && "sphere needs a radius");
+      return std::make_unique<btSphereShape>(desc.radius);
+    case ColliderShape::Kind::Mesh: {
+      assert(!desc.indices.empty() && desc.indices.size() % 3 == 0 && "mesh needs whole triangles");
+      auto mesh = std::make_unique<MeshData>();
+      mesh->vertices.reserve(desc.vertices.size() * 3);
+      for (const Vec3& v : desc.vertices) {
+        mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
+      }
+      for (uint32_t index : desc.indices) {
+        assert(index < desc.vertices.size() && "mesh index out of range");
+        mesh->indices.push_back(int(index));
+      }
+      mesh->array = std::make_unique<btTriangleIndexVertexArray>(
+          int(mesh->indices.size() / 3), mesh->indices.data(), int(3 * sizeof(int)), int(desc.vertices.size()),
+          mesh->vertices.data(), int(3 * sizeof(btScalar)));
+      auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
+      body.meshes.push_back(std::move(mesh));
+      body.hasMesh = true;
+      return shape;
+    }
+  }
+  return nullptr;
+}
+
+// The box a contact point lies on, when that side of the contact is a box or a box child of a compound.
+const btBoxShape* BoxAt(const btCollisionObject& object, int childIndex, btTransform& transform) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  transform = object.getWorldTransform();
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+    transform = transform * compound->getChildTransform(childIndex);
+    shape = compound->getChildShape(childIndex);
+  }
+  return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape) : nullptr;
+}
+
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   void solveConstraints(btContactSolverInfo& solverInfo) override {
+    DropInternalEdgeContacts();
+    AverageMaterials();
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+  }
+
+ private:
+  struct FaceContact {
+    const btCollisionObject* mover;
+    btVector3 normal;  // out of the face, toward the mover
+    btScalar offset;   // of the face's plane along the normal
+  };
+  struct EdgeContact {
+    btPersistentManifold* manifold;
+    int point;
+    const btCollisionObject* mover;
+    btVector3 normal;
+    btVector3 onBox;
+  };
+
+  // Friction and bounciness of a pair are the averages of the two bodies' values (the library multiplies them).
+  void AverageMaterials() {
     btDispatcher* dispatcher = getDispatcher();
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
       btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
@@ -67,8 +176,60 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
         point.m_combinedRestitution = restitution;
       }
     }
-    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
   }
+
+  // A body rolling over boxes laid side by side (a tiled floor) touches the edges where they meet; such an
+  // edge contact has a tilted normal and kicks the body up and back at every seam. When the body also rests on
+  // a box face whose plane holds that edge, the edge lies inside one flat surface, and its contact is dropped
+  // for this step (the face carries the body).
+  void DropInternalEdgeContacts() {
+    _faces.clear();
+    _edges.clear();
+    btDispatcher* dispatcher = getDispatcher();
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+      btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+      const btCollisionObject* object0 = manifold->getBody0();
+      const btCollisionObject* object1 = manifold->getBody1();
+      const Body* body0 = BodyOf(object0);
+      const Body* body1 = BodyOf(object1);
+      if (body0->trigger || body1->trigger) continue;
+      const bool dynamic0 = body0->type == BodyType::Dynamic;
+      const bool dynamic1 = body1->type == BodyType::Dynamic;
+      if (dynamic0 == dynamic1) continue;
+      const bool boxIs1 = dynamic0;
+      const btCollisionObject* mover = boxIs1 ? object0 : object1;
+      for (int p = 0; p < manifold->getNumContacts(); ++p) {
+        const btManifoldPoint& point = manifold->getContactPoint(p);
+        btTransform boxTransform;
+        if (!BoxAt(boxIs1 ? *object1 : *object0, boxIs1 ? point.m_index1 : point.m_index0, boxTransform)) continue;
+        // The library's normal points from body1 toward body0.
+        const btVector3 normal = boxIs1 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        const btVector3 onBox = boxIs1 ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
+        const btVector3 local = (boxTransform.getBasis().transpose() * normal).absolute();
+        if (local[local.maxAxis()] > btScalar(1.0 - 1.0e-6)) {
+          if (point.getDistance() <= PhysicsWorld::kContactDistance) {
+            _faces.push_back(FaceContact{mover, normal, normal.dot(onBox)});
+          }
+        } else {
+          _edges.push_back(EdgeContact{manifold, p, mover, normal, onBox});
+        }
+      }
+    }
+    // Backwards, so that removing a point leaves the indices of the earlier points of its manifold intact.
+    for (auto edge = _edges.rbegin(); edge != _edges.rend(); ++edge) {
+      for (const FaceContact& face : _faces) {
+        if (face.mover == edge->mover && face.normal.dot(edge->normal) > kInternalEdgeCos &&
+            btFabs(face.normal.dot(edge->onBox) - face.offset) <= PhysicsWorld::kContactDistance) {
+          edge->manifold->removeContactPoint(edge->point);
+          break;
+        }
+      }
+    }
+  }
+
+  static constexpr btScalar kInternalEdgeCos = btScalar(0.7071);  // edges tilted less than 45 degrees
+  std::vector<FaceContact> _faces;
+  std::vector<EdgeContact> _edges;
 };
 
 }  // namespace
@@ -100,81 +261,6 @@ ColliderShape ColliderShape::Mesh(std::vector<Vec3> vertices, std::vector<uint32
   shape.rotation = rotation;
   return shape;
 }
-
-namespace {
-
-struct Body {
-  BodyId id;
-  BodyType type = BodyType::Static;
-  bool trigger = false;
-  bool hasMesh = false;
-  int layer = 0;
-  uint64_t userValue = 0;
-  float mass = 1.0f;
-  float drag = 0.0f;
-  float angularDrag = 0.0f;
-  float maxAngularVelocity = 0.0f;
-  float gravityScale = 1.0f;
-  btVector3 force{0, 0, 0};
-  // Velocities a kinematic body keeps for when it becomes dynamic again.
-  btVector3 heldLinearVelocity{0, 0, 0};
-  btVector3 heldAngularVelocity{0, 0, 0};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's own shape last, after its children
-  std::vector<std::unique_ptr<MeshData>> meshes;
-  TargetMotionState motion;
-  std::unique_ptr<btRigidBody> rigid;
-
-  btCollisionShape* Shape() const { return shapes.back().get(); }
-};
-
-Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
-
-btVector3 LocalInertia(const Body& body, float mass) {
-  btVector3 inertia(0, 0, 0);
-  body.Shape()->calculateLocalInertia(mass, inertia);
-  return inertia;
-}
-
-void ClampAngularVelocity(btRigidBody& rigid, float maxAngularVelocity) {
-  const btVector3 w = rigid.getAngularVelocity();
-  const btScalar length2 = w.length2();
-  if (length2 > btScalar(maxAngularVelocity) * maxAngularVelocity) {
-    rigid.setAngularVelocity(w * (maxAngularVelocity / std::sqrt(length2)));
-  }
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Body& body) {
-  switch (desc.kind) {
-    case ColliderShape::Kind::Box:
-      assert(desc.halfExtents.x > 0 && desc.halfExtents.y > 0 && desc.halfExtents.z > 0 && "box needs a size");
-      return std::make_unique<btBoxShape>(ToBt(desc.halfExtents));
-    case ColliderShape::Kind::Sphere:
-      assert(desc.radius > 0 && "sphere needs a radius");
-      return std::make_unique<btSphereShape>(desc.radius);
-    case ColliderShape::Kind::Mesh: {
-      assert(!desc.indices.empty() && desc.indices.size() % 3 == 0 && "mesh needs whole triangles");
-      auto mesh = std::make_unique<MeshData>();
-      mesh->vertices.reserve(desc.vertices.size() * 3);
-      for (const Vec3& v : desc.vertices) {
-        mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
-      }
-      for (uint32_t index : desc.indices) {
-        assert(index < desc.vertices.size() && "mesh index out of range");
-        mesh->indices.push_back(int(index));
-      }
-      mesh->array = std::make_unique<btTriangleIndexVertexArray>(
-          int(mesh->indices.size() / 3), mesh->indices.data(), int(3 * sizeof(int)), int(desc.vertices.size()),
-          mesh->vertices.data(), int(3 * sizeof(btScalar)));
-      auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
-      body.meshes.push_back(std::move(mesh));
-      body.hasMesh = true;
-      return shape;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 struct PhysicsWorld::Impl {
   struct PairFilter final : btOverlapFilterCallback {
@@ -540,8 +626,8 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
   // The library expects bodies to change their kind outside the world; re-adding also re-filters their pairs.
   impl.world.removeRigidBody(&rigid);
   if (kinematic) {
-    body.heldLinearVelocity = rigid.getLinearVelocity();
-    body.heldAngularVelocity = rigid.getAngularVelocity();
+    body.heldLinearVelocity.setZero();
+    body.heldAngularVelocity.setZero();
     body.motion.target = rigid.getWorldTransform();
     rigid.setMassProps(0, btVector3(0, 0, 0));
     rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

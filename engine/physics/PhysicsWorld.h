@@ -137,7 +137,8 @@ class PhysicsWorld {
   void TeleportPose(BodyId id, const Pose& pose);
   Pose GetPose(BodyId id) const;
 
-  // A kinematic body keeps these values without moving by them; it takes them up when it becomes dynamic again.
+  // A kinematic body keeps the values given to it without moving by them, and takes them up when it becomes
+  // dynamic again; it reads back those values (zero unless given), not the speed of its SetPose moves.
   void SetLinearVelocity(BodyId id, Vec3 velocity);
   Vec3 LinearVelocity(BodyId id) const;
   void SetAngularVelocity(BodyId id, Vec3 velocity);
@@ -148,8 +149,9 @@ class PhysicsWorld {
   void AddForce(BodyId id, Vec3 force);
 
   BodyType Type(BodyId id) const;
-  // Switches a dynamic body to kinematic (it stays where it is and keeps its velocity for later) or a
-  // kinematic body to dynamic (it starts from its latest pose with the kept velocity). Static bodies cannot.
+  // Switches a dynamic body to kinematic (it stops where it is; its velocities read zero) or a kinematic body to
+  // dynamic (it starts from its latest pose with the velocities given to it meanwhile, zero by default).
+  // The body keeps its id, user value, mass and other settings. Static bodies cannot switch.
   void SetKinematic(BodyId id, bool kinematic);
   bool IsKinematic(BodyId id) const;
 
@@ -174,7 +176,8 @@ class PhysicsWorld {
   void SetGravity(Vec3 gravity);  // (0, -9.81, 0) by default
   Vec3 Gravity() const;
 
-  // Which layer pairs collide and trigger; all of them by default. Symmetric.
+  // Which layer pairs collide and trigger; all of them by default. Symmetric. Beyond the table, a solid pair
+  // needs a dynamic body and a pair with a trigger needs a body that is not static.
   void SetLayersCollide(int layerA, int layerB, bool collide);
   bool LayersCollide(int layerA, int layerB) const;
 
