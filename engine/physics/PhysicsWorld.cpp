@@ -7,230 +7,32 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/DynamicsWorld.h"
+#include "engine/physics/detail/PhysicsBody.h"
+
 namespace engine {
 namespace {
+
+using physics_detail::BodyOf;
+using physics_detail::ClampAngularVelocity;
+using physics_detail::FromBt;
+using physics_detail::LocalInertia;
+using physics_detail::ToBt;
+using Body = physics_detail::PhysicsBody;
 
 // Contacts bounce only above this approach speed, so resting and rolling bodies do not jitter.
 constexpr float kBounceThreshold = 2.0f;
 // A dynamic body falls asleep after about two seconds below both speeds (m/s, rad/s).
 constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.3f;
-// Contact points are kept up to this distance, twice the touching distance, so that a pair hovering around
-// the touching distance keeps its points instead of losing and re-creating them.
-constexpr float kContactBreakingDistance = 2.0f * PhysicsWorld::kContactDistance;
 constexpr float kMaxRayLength = 1.0e5f;
-
-btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform ToBt(const Pose& pose) { return btTransform(ToBt(glm::normalize(pose.rotation)), ToBt(pose.position)); }
-Pose FromBt(const btTransform& t) { return Pose{FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
-
-// The pose a kinematic body is to reach; the library reads it at the start of each step and derives the
-// body's velocity from the move. Dynamic bodies are read from their world transform instead.
-struct TargetMotionState final : btMotionState {
-  btTransform target = btTransform::getIdentity();
-  void getWorldTransform(btTransform& transform) const override { transform = target; }
-  void setWorldTransform(const btTransform&) override {}
-};
-
-// Triangle data must outlive the shape that refers to it.
-struct MeshData {
-  std::vector<btScalar> vertices;
-  std::vector<int> indices;
-  std::unique_ptr<btTriangleIndexVertexArray> array;
-};
 
 uint64_t PairKey(BodyId a, BodyId b) { return (uint64_t(a.index) << 32) | b.index; }
 
 ContactEventType EndType(bool trigger) {
   return trigger ? ContactEventType::TriggerLeave : ContactEventType::CollisionEnd;
 }
-
-struct Body {
-  BodyId id;
-  BodyType type = BodyType::Static;
-  bool trigger = false;
-  bool hasMesh = false;
-  int layer = 0;
-  uint64_t userValue = 0;
-  float mass = 1.0f;
-  float drag = 0.0f;
-  float angularDrag = 0.0f;
-  float maxAngularVelocity = 0.0f;
-  float gravityScale = 1.0f;
-  btVector3 force{0, 0, 0};
-  // Velocities given to a kinematic body, taken up when it becomes dynamic again.
-  btVector3 heldLinearVelocity{0, 0, 0};
-  btVector3 heldAngularVelocity{0, 0, 0};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's own shape last, after its children
-  std::vector<std::unique_ptr<MeshData>> meshes;
-  TargetMotionState motion;
-  std::unique_ptr<btRigidBody> rigid;
-
-  btCollisionShape* Shape() const { return shapes.back().get(); }
-};
-
-Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
-
-btVector3 LocalInertia(const Body& body, float mass) {
-  btVector3 inertia(0, 0, 0);
-  body.Shape()->calculateLocalInertia(mass, inertia);
-  return inertia;
-}
-
-void ClampAngularVelocity(btRigidBody& rigid, float maxAngularVelocity) {
-  const btVector3 w = rigid.getAngularVelocity();
-  const btScalar length2 = w.length2();
-  if (length2 > btScalar(maxAngularVelocity) * maxAngularVelocity) {
-    rigid.setAngularVelocity(w * (maxAngularVelocity / std::sqrt(length2)));
-  }
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Body& body) {
-  switch (desc.kind) {
-    case ColliderShape::Kind::Box: {
-      assert(desc.halfExtents.x > 0 && desc.halfExtents.y > 0 && desc.halfExtents.z > 0 && "box needs a size");
-      auto box = std::make_unique<btBoxShape>(ToBt(desc.halfExtents));
-      // The library rounds a box's edges by its margin, which leaves a groove where two tiles of a floor meet;
-      // boxes that do not move keep sharp edges.
-      if (body.type != BodyType::Dynamic) box->setMargin(0);
-      return box;
-    }
-    case ColliderShape::Kind::Sphere:
-      assert(desc.radius > 0 && "sphere needs a radius");
-      return std::make_unique<btSphereShape>(desc.radius);
-    case ColliderShape::Kind::Mesh: {
-      assert(!desc.indices.empty() && desc.indices.size() % 3 == 0 && "mesh needs whole triangles");
-      auto mesh = std::make_unique<MeshData>();
-      mesh->vertices.reserve(desc.vertices.size() * 3);
-      for (const Vec3& v : desc.vertices) {
-        mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
-      }
-      for (uint32_t index : desc.indices) {
-        assert(index < desc.vertices.size() && "mesh index out of range");
-        mesh->indices.push_back(int(index));
-      }
-      mesh->array = std::make_unique<btTriangleIndexVertexArray>(
-          int(mesh->indices.size() / 3), mesh->indices.data(), int(3 * sizeof(int)), int(desc.vertices.size()),
-          mesh->vertices.data(), int(3 * sizeof(btScalar)));
-      auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
-      body.meshes.push_back(std::move(mesh));
-      body.hasMesh = true;
-      return shape;
-    }
-  }
-  return nullptr;
-}
-
-// The box a contact point lies on, when that side of the contact is a box or a box child of a compound.
-const btBoxShape* BoxAt(const btCollisionObject& object, int childIndex, btTransform& transform) {
-  const btCollisionShape* shape = object.getCollisionShape();
-  transform = object.getWorldTransform();
-  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
-    transform = transform * compound->getChildTransform(childIndex);
-    shape = compound->getChildShape(childIndex);
-  }
-  return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape) : nullptr;
-}
-
-class DynamicsWorld final : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-  void solveConstraints(btContactSolverInfo& solverInfo) override {
-    DropInternalEdgeContacts();
-    AverageMaterials();
-    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
-  }
-
- private:
-  struct FaceContact {
-    const btCollisionObject* mover;
-    btVector3 normal;  // out of the face, toward the mover
-    btScalar offset;   // of the face's plane along the normal
-  };
-  struct EdgeContact {
-    btPersistentManifold* manifold;
-    int point;
-    const btCollisionObject* mover;
-    btVector3 normal;
-    btVector3 onBox;
-  };
-
-  // Friction and bounciness of a pair are the averages of the two bodies' values (the library multiplies them).
-  void AverageMaterials() {
-    btDispatcher* dispatcher = getDispatcher();
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-      btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-      const btCollisionObject* a = manifold->getBody0();
-      const btCollisionObject* b = manifold->getBody1();
-      const btScalar friction = btScalar(0.5) * (a->getFriction() + b->getFriction());
-      const btScalar restitution = btScalar(0.5) * (a->getRestitution() + b->getRestitution());
-      for (int p = 0; p < manifold->getNumContacts(); ++p) {
-        btManifoldPoint& point = manifold->getContactPoint(p);
-        point.m_combinedFriction = friction;
-        point.m_combinedRestitution = restitution;
-      }
-    }
-  }
-
-  // A body rolling over boxes laid side by side (a tiled floor) touches the edges where they meet; such an
-  // edge contact has a tilted normal and kicks the body up and back at every seam. When the body also rests on
-  // a box face whose plane holds that edge, the edge lies inside one flat surface, and its contact is dropped
-  // for this step (the face carries the body).
-  void DropInternalEdgeContacts() {
-    _faces.clear();
-    _edges.clear();
-    btDispatcher* dispatcher = getDispatcher();
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-      btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-      const btCollisionObject* object0 = manifold->getBody0();
-      const btCollisionObject* object1 = manifold->getBody1();
-      const Body* body0 = BodyOf(object0);
-      const Body* body1 = BodyOf(object1);
-      if (body0->trigger || body1->trigger) continue;
-      const bool dynamic0 = body0->type == BodyType::Dynamic;
-      const bool dynamic1 = body1->type == BodyType::Dynamic;
-      if (dynamic0 == dynamic1) continue;
-      const bool boxIs1 = dynamic0;
-      const btCollisionObject* mover = boxIs1 ? object0 : object1;
-      for (int p = 0; p < manifold->getNumContacts(); ++p) {
-        const btManifoldPoint& point = manifold->getContactPoint(p);
-        btTransform boxTransform;
-        if (!BoxAt(boxIs1 ? *object1 : *object0, boxIs1 ? point.m_index1 : point.m_index0, boxTransform)) continue;
-        // The library's normal points from body1 toward body0.
-        const btVector3 normal = boxIs1 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-        const btVector3 onBox = boxIs1 ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
-        const btVector3 local = (boxTransform.getBasis().transpose() * normal).absolute();
-        if (local[local.maxAxis()] > btScalar(1.0 - 1.0e-6)) {
-          if (point.getDistance() <= PhysicsWorld::kContactDistance) {
-            _faces.push_back(FaceContact{mover, normal, normal.dot(onBox)});
-          }
-        } else {
-          _edges.push_back(EdgeContact{manifold, p, mover, normal, onBox});
-        }
-      }
-    }
-    // Backwards, so that removing a point leaves the indices of the earlier points of its manifold intact.
-    for (auto edge = _edges.rbegin(); edge != _edges.rend(); ++edge) {
-      for (const FaceContact& face : _faces) {
-        if (face.mover == edge->mover && face.normal.dot(edge->normal) > kInternalEdgeCos &&
-            btFabs(face.normal.dot(edge->onBox) - face.offset) <= PhysicsWorld::kContactDistance) {
-          edge->manifold->removeContactPoint(edge->point);
-          break;
-        }
-      }
-    }
-  }
-
-  static constexpr btScalar kInternalEdgeCos = btScalar(0.7071);  // edges tilted less than 45 degrees
-  std::vector<FaceContact> _faces;
-  std::vector<EdgeContact> _edges;
-};
 
 }  // namespace
 
@@ -286,7 +88,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Body>> slots;
   std::vector<uint32_t> generations;
@@ -303,6 +105,9 @@ struct PhysicsWorld::Impl {
     layerMasks.fill(kAllLayers);
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Every pair keeps its contact points up to the library's default breaking distance (0.02), twice the
+    // touching distance, so a pair hovering around the touching distance keeps its points instead of losing and
+    // re-creating them. (By default small shapes get a smaller distance.)
     dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
                                   ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
     world.setGravity(btVector3(0, 0, 0));  // gravity is applied with the drag, see Step
@@ -465,18 +270,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   body->maxAngularVelocity = desc.maxAngularVelocity;
   body->gravityScale = desc.gravityScale;
 
-  const ColliderShape& first = desc.shapes.front();
-  const bool centred = first.offset == Vec3(0.0f) && first.rotation == Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  if (desc.shapes.size() == 1 && centred) {
-    body->shapes.push_back(MakeShape(first, *body));
-  } else {
-    auto compound = std::make_unique<btCompoundShape>();
-    for (const ColliderShape& child : desc.shapes) {
-      body->shapes.push_back(MakeShape(child, *body));
-      compound->addChildShape(ToBt(Pose{child.offset, child.rotation}), body->shapes.back().get());
-    }
-    body->shapes.push_back(std::move(compound));
-  }
+  physics_detail::BuildShape(desc, *body);
   assert((desc.type != BodyType::Dynamic || !body->hasMesh) && "mesh shapes need a static or kinematic body");
 
   const bool dynamic = desc.type == BodyType::Dynamic;
