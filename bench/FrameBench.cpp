@@ -34,4 +34,3 @@ BENCHMARK(BM_ThousandRoutinesFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
