@@ -1,2 +1,79 @@
+// tiltscape: the game's executable. Parses the command line, sets up the engine with the content
+// folders and stored settings, loads the first scene and hands the loop to a driver.
 #include <cstdio>
-int main() { std::puts("tiltscape"); return 0; }
+#include <filesystem>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/EventLog.h"
+#include "app/Report.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/LoadError.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/HeadlessDriver.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/Settings.h"
+
+namespace {
+
+std::filesystem::path BuiltInContent(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0, ec);
+  return exe.parent_path() / "content";
+}
+
+constexpr int kExitBadStart = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = app::ParseCommandLine(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+    return kExitBadStart;
+  }
+  if (options->help) {
+    std::fputs(app::UsageText(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("tiltscape %s\n", TILTSCAPE_VERSION);
+    return 0;
+  }
+  if (!options->headless) {
+    std::fprintf(stderr, "tiltscape: the windowed game is not built yet; run with --headless (see --help)\n");
+    return kExitBadStart;
+  }
+
+  const std::filesystem::path dataDir = engine::OpenDataDirectory(options->dataDir);
+  engine::Settings settings(dataDir);
+
+  engine::Engine engine;
+  engine.random().Seed(options->seed);
+  engine.Provide<engine::Settings>(&settings);
+  std::vector<std::filesystem::path> roots;
+  if (!options->contentDir.empty()) roots.emplace_back(options->contentDir);
+  roots.push_back(BuiltInContent(argv[0]));
+  engine.SetAssets(std::make_unique<engine::Assets>(engine, roots));
+  try {
+    engine.assets().LoadLayers();
+  } catch (const engine::LoadError& e) {
+    engine::LogError(e.what());
+    return kExitBadStart;
+  }
+
+  app::EventLog events(engine, options->events);
+  const std::string scene = options->scene.empty() ? "StartScreen" : options->scene;
+  if (!engine.LoadSceneNow(scene)) {
+    std::fprintf(stderr, "tiltscape: cannot start scene '%s'\n", scene.c_str());
+    return kExitBadStart;
+  }
+
+  engine::RunHeadless(engine, options->seconds, options->fps);
+
+  if (!options->reportPath.empty()) app::WriteReport(app::BuildReport(engine, events.counts()), options->reportPath);
+  return engine::LoggedErrors().empty() ? 0 : 1;
+}

@@ -1,0 +1,82 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+const char* UsageText() {
+  return "Usage: tiltscape [options]\n"
+         "  (no options)            start the game at the start screen\n"
+         "  --scene NAME            start in that scene (a level opened this way runs in direct-start mode)\n"
+         "  --headless              no window, no audio output, fixed frame time\n"
+         "    --seconds S           game time to run before exiting (default 10)\n"
+         "    --fps N               frame rate of the fixed frame time (default 60)\n"
+         "    --report FILE|-       write the JSON report at exit (- for standard output)\n"
+         "    --events              print each game event: event <time> <Name> [payload]\n"
+         "  --content DIR           an extra content folder, searched before the built-in one\n"
+         "  --data-dir DIR          where stored settings and service data live\n"
+         "  --seed N                seed of the random source (default 1)\n"
+         "  --help, --version\n";
+}
+
+namespace {
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    double number = 0.0;
+    if (arg == "--help" || arg == "-h") o.help = true;
+    else if (arg == "--version") o.version = true;
+    else if (arg == "--headless") o.headless = true;
+    else if (arg == "--events") o.events = true;
+    else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
+    else if (arg == "--report") { if (!value(o.reportPath)) return std::nullopt; }
+    else if (arg == "--content") { if (!value(o.contentDir)) return std::nullopt; }
+    else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+    else if (arg == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, number) || number < 0.0) { error = "--seconds needs a number of seconds of 0 or more, got '" + v + "'"; return std::nullopt; }
+      o.seconds = number;
+    } else if (arg == "--fps") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, number) || number < 1.0 || number > 1000.0 || number != std::floor(number)) {
+        error = "--fps needs a whole number from 1 to 1000, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.fps = static_cast<int>(number);
+    } else if (arg == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, number) || number < 0.0 || number != std::floor(number) || number > 1.8e19) {
+        error = "--seed needs a whole number of 0 or more, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = std::strtoull(v.c_str(), nullptr, 10);
+    } else {
+      error = "unknown option '" + arg + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of the tiltscape executable.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string scene;           // empty: the start screen
+  double seconds = 10.0;       // headless run length (game time)
+  int fps = 60;
+  std::string reportPath;      // "-" for standard output
+  bool events = false;
+  std::string contentDir;
+  std::string dataDir;
+  unsigned long long seed = 1;
+};
+
+// Parses argv. Returns the options, or nullopt with `error` set to a message for the user.
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/Report.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/storage/Settings.h"
+#include "game/core/GameData.h"
+
+namespace app {
+
+namespace {
+nlohmann::json GameState() {
+  using game::GameData;
+  return {
+      {"lives", GameData::lives},
+      {"score", GameData::score},
+      {"time", GameData::time},
+      {"timeElapsed", GameData::timeElapsed},
+      {"lastLevelInd", static_cast<int>(GameData::lastLevelInd)},
+      {"noDeath", GameData::noDeath},
+      {"gameOver", GameData::gameOver},
+      {"km", GameData::km},
+      {"videoReward", GameData::videoReward == GameData::VIDEO_REWARD::POINTS ? "POINTS" : "LIVES"},
+      {"rewardedVideoLevelCounter", GameData::rewardedVideoLevelCounter},
+  };
+}
+}  // namespace
+
+nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, int>& eventCounts) {
+  nlohmann::json report;
+  report["scene"] = engine.activeSceneName();
+  report["time"] = engine.time().time;
+  report["game"] = GameState();
+  nlohmann::json settings = nlohmann::json::object();
+  if (auto* s = engine.service<engine::Settings>())
+    for (const auto& [key, value] : s->All()) settings[key] = value;
+  report["settings"] = settings;
+  report["events"] = nlohmann::json(eventCounts);
+  report["errors"] = engine::LoggedErrors();
+  return report;
+}
+
+bool WriteReport(const nlohmann::json& report, const std::string& path) {
+  const std::string text = report.dump(2) + "\n";
+  if (path == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) {
+    engine::LogError("cannot write the report to " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

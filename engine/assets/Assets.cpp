@@ -1,0 +1,320 @@
+#include "engine/assets/Assets.h"
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/LoadError.h"
+#include "engine/platform/Engine.h"
+
+namespace engine {
+
+namespace {
+using json = nlohmann::json;
+
+std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+
+std::string SearchedFolders(const std::vector<std::filesystem::path>& roots) {
+  std::string s;
+  for (const auto& r : roots) s += (s.empty() ? "" : ", ") + r.string();
+  return s;
+}
+
+void CheckKeys(const json& j, const std::set<std::string>& allowed, const std::string& where) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key().rfind("//", 0) == 0) continue;  // "//..." keys are comments
+    if (!allowed.count(it.key())) throw LoadError(where + ": unknown key '" + it.key() + "'");
+  }
+}
+}  // namespace
+
+// Builds the objects of one scene file or template, and the templates it instantiates.
+class Assets::Builder {
+ public:
+  Builder(Assets& assets, Engine& engine) : _assets(assets), _engine(engine) {}
+  std::vector<std::unique_ptr<SceneObject>> built;
+
+  struct Scope {
+    std::string file;
+    std::unordered_map<std::string, SceneObject*> paths;
+    std::vector<std::function<void(const ObjectResolver&)>> fixups;
+
+    void Add(const std::string& path, SceneObject* o) { paths.emplace(path, o); }
+    void Resolve() {
+      ObjectResolver resolve = [this](std::string_view path) -> SceneObject* {
+        auto it = paths.find(std::string(path == "." ? std::string_view() : path));
+        return it == paths.end() ? nullptr : it->second;
+      };
+      for (auto& f : fixups) f(resolve);
+    }
+  };
+
+  void BuildSceneFile(const std::string& name) {
+    Scope scope;
+    const json& root = _assets.ReadJson("scenes/" + name + ".json", scope.file);
+    if (!root.is_object()) throw LoadError(scope.file + ": expected a JSON object with \"objects\"");
+    CheckKeys(root, {"objects", "name"}, scope.file);
+    const auto it = root.find("objects");
+    if (it == root.end() || !it->is_array()) throw LoadError(scope.file + ": \"objects\" must be an array");
+    for (const json& entry : *it) BuildObject(entry, nullptr, scope, "");
+    scope.Resolve();
+  }
+
+  // Returns the template's root; its objects are added to `paths` by their path inside the template.
+  SceneObject* BuildTemplateFile(const std::string& resourcePath, Transform* parent, Scope& internal) {
+    if (_templateStack.size() > 16 || std::count(_templateStack.begin(), _templateStack.end(), resourcePath))
+      throw LoadError("template '" + resourcePath + "' instantiates itself (through " + StackText() + ")");
+    _templateStack.push_back(resourcePath);
+    const json& root = _assets.ReadJson("templates/" + resourcePath + ".json", internal.file);
+    if (!root.is_object()) throw LoadError(internal.file + ": expected a JSON object describing the root object");
+    SceneObject* object = BuildObject(root, parent, internal, "", true);
+    internal.Resolve();
+    _templateStack.pop_back();
+    return object;
+  }
+
+ private:
+  std::string StackText() const {
+    std::string s;
+    for (const auto& t : _templateStack) s += (s.empty() ? "" : " -> ") + t;
+    return s;
+  }
+
+  std::string Where(const Scope& scope, const std::string& path, const json& entry) const {
+    std::string shown = path;
+    if (shown.empty()) shown = entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                                   ? entry["name"].get<std::string>() : std::string("(root)");
+    return scope.file + ": object '" + shown + "'";
+  }
+
+  FieldContext Context(Scope& scope, const std::string& where) {
+    return FieldContext(where, [&scope](std::function<void(const ObjectResolver&)> f) {
+      scope.fixups.push_back(std::move(f));
+    });
+  }
+
+  // `path` is the object's path inside its file ("" for a template's root).
+  SceneObject* BuildObject(const json& entry, Transform* parent, Scope& scope, const std::string& parentPath,
+                           bool isTemplateRoot = false) {
+    if (!entry.is_object()) throw LoadError(scope.file + ": an object entry must be a JSON object, got " + DescribeJson(entry));
+    std::string name = "Object";
+    if (entry.contains("name")) {
+      if (!entry["name"].is_string()) throw LoadError(scope.file + ": object name must be a string, got " + DescribeJson(entry["name"]));
+      name = entry["name"].get<std::string>();
+    }
+    const std::string path = isTemplateRoot ? std::string() : Join(parentPath, name);
+    const std::string where = Where(scope, path, entry);
+    CheckKeys(entry, {"name", "template", "layer", "active", "position", "rotation", "scale", "components",
+                      "children", "overrides"}, where);
+
+    SceneObject* object = nullptr;
+    Scope internal;
+    if (entry.contains("template")) {
+      if (!entry["template"].is_string()) throw LoadError(where + ": \"template\" must be a resource path string");
+      object = BuildTemplateFile(entry["template"].get<std::string>(), parent, internal);
+      if (entry.contains("name")) object->SetName(name);
+    } else {
+      if (entry.contains("overrides")) throw LoadError(where + ": \"overrides\" needs a \"template\"");
+      auto owned = std::make_unique<SceneObject>(_engine, name);
+      object = owned.get();
+      built.push_back(std::move(owned));
+      if (parent) object->transform().SetParent(parent, false);
+    }
+    scope.Add(path, object);
+    for (const auto& [innerPath, inner] : internal.paths)
+      if (!innerPath.empty()) scope.Add(Join(path, innerPath), inner);
+
+    ApplyCommon(entry, *object, scope, where);
+    if (entry.contains("overrides")) ApplyOverrides(entry["overrides"], internal, scope, where);
+    if (entry.contains("components")) {
+      if (!entry["components"].is_array()) throw LoadError(where + ": \"components\" must be an array");
+      for (const json& c : entry["components"]) AddComponent(c, *object, scope, where);
+    }
+    if (entry.contains("children")) {
+      if (!entry["children"].is_array()) throw LoadError(where + ": \"children\" must be an array");
+      for (const json& child : entry["children"]) BuildObject(child, &object->transform(), scope, path);
+    }
+    return object;
+  }
+
+  void ApplyCommon(const json& entry, SceneObject& object, Scope& scope, const std::string& where) {
+    if (entry.contains("layer")) {
+      const json& l = entry["layer"];
+      if (!l.is_string()) throw LoadError(where + ": \"layer\" must be a layer name");
+      auto index = _engine.layers().Find(l.get<std::string>());
+      if (!index) throw LoadError(where + ": unknown layer '" + l.get<std::string>() + "' (define it in layers.json)");
+      object.SetLayer(*index);
+    }
+    Transform& t = object.transform();
+    if (entry.contains("active")) {
+      bool active = true;
+      ParseValue(entry["active"], active, Context(scope, where + ": field 'active'"));
+      object.SetActive(active);
+    }
+    if (entry.contains("position")) {
+      Vec3 p;
+      ParseValue(entry["position"], p, Context(scope, where + ": field 'position'"));
+      t.SetLocalPosition(p);
+    }
+    if (entry.contains("rotation")) {
+      Quat r;
+      ParseValue(entry["rotation"], r, Context(scope, where + ": field 'rotation'"));
+      t.SetLocalRotation(r);
+    }
+    if (entry.contains("scale")) {
+      Vec3 s;
+      ParseValue(entry["scale"], s, Context(scope, where + ": field 'scale'"));
+      t.SetLocalScale(s);
+    }
+  }
+
+  void AddComponent(const json& c, SceneObject& object, Scope& scope, const std::string& where) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      throw LoadError(where + ": each component needs a \"type\" name, got " + DescribeJson(c));
+    const std::string typeName = c["type"].get<std::string>();
+    const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+    if (!type) throw LoadError(where + ": unknown component type '" + typeName + "'");
+    Component& component = object.Attach(type->create(), typeName);
+    SetFields(c, component, *type, scope, where + ": component '" + typeName + "'", true);
+  }
+
+  void SetFields(const json& fields, Component& component, const ComponentType& type, Scope& scope,
+                 const std::string& where, bool skipType) {
+    if (!fields.is_object()) throw LoadError(where + ": expected an object of field values");
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      if (skipType && it.key() == "type") continue;
+      if (it.key().rfind("//", 0) == 0) continue;
+      const FieldSetter* setter = type.FindField(it.key());
+      if (!setter) throw LoadError(where + ": unknown field '" + it.key() + "'");
+      (*setter)(component, it.value(), Context(scope, where + ": field '" + it.key() + "'"));
+    }
+  }
+
+  // "Type" addresses the instance root's component; "Child/Path:Type" one of a child of the template.
+  void ApplyOverrides(const json& overrides, Scope& internal, Scope& scope, const std::string& where) {
+    if (!overrides.is_object()) throw LoadError(where + ": \"overrides\" must be an object");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+      const std::string& key = it.key();
+      const auto colon = key.rfind(':');
+      const std::string childPath = colon == std::string::npos ? std::string() : key.substr(0, colon);
+      const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+      auto target = internal.paths.find(childPath);
+      if (target == internal.paths.end())
+        throw LoadError(where + ": override '" + key + "': the template has no object '" + childPath + "'");
+      Component* component = nullptr;
+      for (const auto& c : target->second->components())
+        if (c->typeName() == typeName) { component = c.get(); break; }
+      if (!component)
+        throw LoadError(where + ": override '" + key + "': no component '" + typeName + "' on that object");
+      const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+      SetFields(it.value(), *component, *type, scope, where + ": override '" + key + "'", false);
+    }
+  }
+
+  Assets& _assets;
+  Engine& _engine;
+  std::vector<std::string> _templateStack;
+};
+
+Assets::Assets(Engine& engine, std::vector<std::filesystem::path> roots) : _engine(engine), _roots(std::move(roots)) {}
+Assets::~Assets() = default;
+
+std::optional<std::filesystem::path> Assets::Find(const std::string& relativePath) const {
+  for (const auto& root : _roots) {
+    std::error_code ec;
+    const auto p = root / relativePath;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  return std::nullopt;
+}
+
+bool Assets::HasScene(const std::string& name) const { return Find("scenes/" + name + ".json").has_value(); }
+
+const nlohmann::json& Assets::ReadJson(const std::string& relativePath, std::string& shownPath) {
+  if (auto it = _cache.find(relativePath); it != _cache.end()) {
+    shownPath = it->second.shownPath;
+    return it->second.json;
+  }
+  const auto file = Find(relativePath);
+  if (!file) {
+    const bool isScene = relativePath.rfind("scenes/", 0) == 0;
+    std::string what = relativePath.substr(relativePath.find('/') + 1);
+    what = what.substr(0, what.size() - 5);  // drop ".json"
+    throw LoadError(std::string(isScene ? "scene '" : "template '") + what + "' not found (" + relativePath +
+                    " in: " + SearchedFolders(_roots) + ")");
+  }
+  shownPath = file->string();
+  std::ifstream in(*file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) throw LoadError(shownPath + ": cannot be read");
+  const std::string s = text.str();
+  try {
+    auto& entry = _cache[relativePath];
+    entry.shownPath = shownPath;
+    entry.json = json::parse(s, nullptr, true, true);
+    return entry.json;
+  } catch (const json::parse_error& e) {
+    _cache.erase(relativePath);
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < e.byte && i < s.size(); ++i) {
+      if (s[i] == '\n') { ++line; column = 1; } else ++column;
+    }
+    std::string what = e.what();
+    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+    throw LoadError(shownPath + ": JSON syntax error at line " + std::to_string(line) + ", column " +
+                    std::to_string(column) + ": " + what);
+  }
+}
+
+void Assets::LoadLayers() {
+  for (auto root = _roots.rbegin(); root != _roots.rend(); ++root) {
+    const auto file = *root / "layers.json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    json j;
+    try {
+      j = json::parse(text.str(), nullptr, true, true);
+    } catch (const json::parse_error& e) {
+      throw LoadError(file.string() + ": JSON syntax error: " + e.what());
+    }
+    if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array())
+      throw LoadError(file.string() + ": expected {\"layers\": [names...]}");
+    for (const json& name : j["layers"]) {
+      if (!name.is_string()) throw LoadError(file.string() + ": layer names must be strings, got " + DescribeJson(name));
+      if (!_engine.layers().Define(name.get<std::string>()))
+        throw LoadError(file.string() + ": more than 32 layers");
+    }
+    if (j.contains("ignoreCollisions")) {
+      for (const json& pair : j["ignoreCollisions"]) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+          throw LoadError(file.string() + ": ignoreCollisions entries are [\"LayerA\", \"LayerB\"]");
+        auto a = _engine.layers().Find(pair[0].get<std::string>());
+        auto b = _engine.layers().Find(pair[1].get<std::string>());
+        if (!a || !b) throw LoadError(file.string() + ": ignoreCollisions names an unknown layer: " + pair.dump());
+        _engine.layers().SetCollides(*a, *b, false);
+      }
+    }
+  }
+}
+
+std::vector<std::unique_ptr<SceneObject>> Assets::BuildScene(const std::string& name) {
+  Builder builder(*this, _engine);
+  builder.BuildSceneFile(name);
+  return std::move(builder.built);
+}
+
+std::vector<std::unique_ptr<SceneObject>> Assets::BuildTemplate(const std::string& resourcePath, Transform* parent) {
+  Builder builder(*this, _engine);
+  Builder::Scope internal;
+  builder.BuildTemplateFile(resourcePath, parent, internal);
+  return std::move(builder.built);
+}
+
+}  // namespace engine

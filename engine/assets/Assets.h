@@ -1,0 +1,51 @@
+#pragma once
+// Content by resource path: object templates (templates/<path>.json), scenes (scenes/<name>.json),
+// the layer table (layers.json) and any other file, searched in an ordered list of content folders.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class Transform;
+
+class Assets {
+ public:
+  // Folders are searched in order: put an extra (test, mod) folder before the built-in one.
+  Assets(Engine& engine, std::vector<std::filesystem::path> roots);
+  ~Assets();
+
+  const std::vector<std::filesystem::path>& roots() const { return _roots; }
+  // The first folder's file at this relative path, if any.
+  std::optional<std::filesystem::path> Find(const std::string& relativePath) const;
+  bool HasScene(const std::string& name) const;
+
+  // Reads layers.json of every folder (built-in first) into the engine's layer table. Throws LoadError.
+  void LoadLayers();
+
+  // Build the objects of a scene or a template without waking them; the engine adopts them.
+  // Throw LoadError naming the file, object and field on bad content; nothing is left behind then.
+  std::vector<std::unique_ptr<SceneObject>> BuildScene(const std::string& name);
+  std::vector<std::unique_ptr<SceneObject>> BuildTemplate(const std::string& resourcePath, Transform* parent);
+
+ private:
+  class Builder;
+  const nlohmann::json& ReadJson(const std::string& relativePath, std::string& shownPath);
+
+  Engine& _engine;
+  std::vector<std::filesystem::path> _roots;
+  struct CachedFile {
+    std::string shownPath;
+    nlohmann::json json;
+  };
+  std::map<std::string, CachedFile> _cache;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/detail/ClipFile.h"
+#include "engine/audio/detail/OpenAlDevice.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+namespace {
+const char* const kExtensions[] = {".wav", ".ogg"};
+
+// Resource paths are relative and stay inside their content root.
+bool IsResourcePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  for (const auto& part : std::filesystem::path(path)) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+}  // namespace
+
+AudioSystem::AudioSystem(AudioSystemOptions options) : _options(std::move(options)) {
+  std::string reason = "silent mode requested";
+  if (!_options.silent) {
+    auto device = std::make_unique<detail::OpenAlDevice>();
+    if (device->Open(reason)) _device = std::move(device);
+  }
+  if (_device) {
+    _backendName = _device->Name();
+    LogInfo("audio: OpenAL device '" + _backendName + "'");
+  } else {
+    _backendName = "silent";
+    std::string line = "audio: no device (" + reason + "), using the silent backend";
+    if (_options.silent) {
+      LogInfo(line);
+    } else {
+      LogWarning(line);
+    }
+  }
+}
+
+AudioSystem::~AudioSystem() {
+  for (AudioSource* source : _sources) {
+    unsigned deviceSource = source->_deviceSource;
+    source->Detach();
+    if (_device) _device->ReleaseSource(deviceSource);
+  }
+  for (auto& [path, clip] : _clips) {
+    if (!clip || !clip->_deviceBuffer) continue;
+    _device->DeleteBuffer(clip->_deviceBuffer);
+    clip->_deviceBuffer = 0;
+  }
+}
+
+AudioClipRef AudioSystem::Load(std::string_view resourcePath) {
+  if (auto found = _clips.find(resourcePath); found != _clips.end()) return found->second;
+  std::string path(resourcePath);
+  AudioClipRef& entry = _clips[path];
+  if (!IsResourcePath(path)) {
+    LogError("audio: '" + path + "' is not a resource path (relative, without '..')");
+    return entry;
+  }
+  for (const auto& root : _options.contentRoots) {
+    for (const char* extension : kExtensions) {
+      std::filesystem::path file = root / (path + extension);
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(file, error)) continue;
+      // The first file found is the clip; a broken override is reported, not skipped.
+      entry = LoadFile(path, file);
+      return entry;
+    }
+  }
+  std::string roots;
+  for (const auto& root : _options.contentRoots) roots += (roots.empty() ? "" : ", ") + root.string();
+  if (roots.empty()) roots = "no content roots";
+  LogError("audio: clip '" + path + "' not found (no .wav or .ogg under " + roots + ")");
+  return entry;
+}
+
+AudioClipRef AudioSystem::LoadFile(const std::string& resourcePath, const std::filesystem::path& file) {
+  // The silent backend only needs the length, so it reads the header alone.
+  detail::ClipFileData data;
+  std::string problem = detail::ReadClipFile(file, _device != nullptr, data);
+  unsigned buffer = 0;
+  if (problem.empty() && _device) buffer = _device->CreateBuffer(data.samples, data.channels, data.sampleRate, problem);
+  if (!problem.empty()) {
+    LogError("audio: clip '" + resourcePath + "' cannot be read from " + file.string() + ": " + problem);
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>(resourcePath, file, data.frames, data.sampleRate, data.channels);
+  clip->_deviceBuffer = buffer;
+  return clip;
+}
+
+std::unique_ptr<AudioSource> AudioSystem::CreateSource() {
+  unsigned deviceSource = 0;
+  if (_device) {
+    deviceSource = _device->AcquireSource();
+    if (!deviceSource && !_warnedNoDeviceSource) {
+      _warnedNoDeviceSource = true;
+      LogWarning("audio: the device has no voices left; further voices play silently");
+    }
+  }
+  std::unique_ptr<AudioSource> source(new AudioSource(this, deviceSource));
+  _sources.push_back(source.get());
+  return source;
+}
+
+void AudioSystem::Forget(AudioSource* source, unsigned deviceSource) {
+  auto found = std::find(_sources.begin(), _sources.end(), source);
+  assert(found != _sources.end() && "voice not made by this system");
+  _sources.erase(found);
+  if (_device) _device->ReleaseSource(deviceSource);
+}
+
+void AudioSystem::Update(float unscaledDt) {
+  assert(unscaledDt >= 0.0f && "frame time must not be negative");
+  for (AudioSource* source : _sources) source->Advance(unscaledDt);
+}
+
+void AudioSystem::SetMasterGain(float gain) {
+  assert(!std::isnan(gain) && "gain is NaN");
+  _masterGain = std::clamp(gain, 0.0f, 1.0f);
+  if (_device) _device->SetListenerGain(_masterGain);
+}
+
+}  // namespace engine

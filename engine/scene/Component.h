@@ -1,0 +1,82 @@
+#pragma once
+// Base of every behaviour attached to a scene object. A component overrides only the entry points it needs.
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class Transform;
+struct Collision;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& object() const { return *_object; }
+  Transform& transform() const;
+  Engine& engine() const;
+  // The registered type name ("Player"), used in content files and error messages.
+  const std::string& typeName() const { return _typeName; }
+
+  bool enabled() const { return _enabled; }
+  // Disabling stops the frame and physics-step calls (routines keep running); calls OnDisable/OnEnable.
+  void SetEnabled(bool enabled);
+  // True when enabled and its object is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine owned by this component. It runs at once up to its first wait.
+  RoutineHandle StartRoutine(Routine routine);
+  // Stops the routine behind the handle (if still running) and clears the handle.
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  Lifetime& lifetime() { return _lifetime; }
+
+  // --- Entry points -------------------------------------------------------------------------------
+  // Once, when the whole template or scene this component came with exists and its object is active
+  // (or when the object is first activated). References to other objects of the same file are set.
+  virtual void Awake() {}
+  // After Awake, and whenever the component becomes enabled and active again.
+  virtual void OnEnable() {}
+  // When the component stops being enabled and active (also before OnDestroy).
+  virtual void OnDisable() {}
+  // Once, before the first Update or FixedUpdate this component receives.
+  virtual void Start() {}
+  // Every frame, in object order, while enabled and active. Frame time is the scaled frame time.
+  virtual void Update() {}
+  // Every physics step, before the world steps. Frame time reads as the physics step length here.
+  virtual void FixedUpdate() {}
+  // After the world step: a body entered / left a trigger of this object (or this body entered one).
+  virtual void OnTriggerEnter(SceneObject& /*other*/) {}
+  virtual void OnTriggerExit(SceneObject& /*other*/) {}
+  // After the world step: solid contact began, continues (every step) or ended.
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  // After the routines of the frame: a drawn part of this object came into / left every camera's view.
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+  // When the component or its object is destroyed (end of frame), after OnDisable. Its routines are gone.
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* _object = nullptr;
+  std::string _typeName;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enabledCalled = false;  // OnEnable was the last of OnEnable/OnDisable to run
+  bool _destroyRequested = false;
+  Lifetime _lifetime;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// An entity of the running game: a name, an active flag, a layer, a transform and components.
+// Created and owned by the Engine (from templates, scene files, or code); destroyed at the end of a frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+class SceneObject {
+ public:
+  SceneObject(Engine& engine, std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  Engine& engine() const { return _engine; }
+  const std::string& name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+
+  bool activeSelf() const { return _active; }
+  bool activeInHierarchy() const;
+  // Activating wakes components that never woke; deactivating disables them and ends their routines.
+  void SetActive(bool active);
+
+  int layer() const { return _layer; }
+  const std::string& layerName() const;
+  void SetLayer(int layer) { _layer = layer; }
+
+  Transform& transform() { return _transform; }
+  const Transform& transform() const { return _transform; }
+
+  // Survives scene loads (with its children). Applies to the object itself; a persistent object
+  // parented under a scene object is detached, not destroyed, when that scene unloads.
+  void SetPersistent(bool persistent = true) { _persistent = persistent; }
+  bool persistent() const { return _persistent; }
+  // True if this object or an ancestor is persistent.
+  bool kept() const;
+
+  bool destroyRequested() const { return _destroyRequested; }
+
+  // Adds a component; it wakes at once when the object is active (code-created components).
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned), TypeNameOf<T>());
+    WakeIfActive(ref);
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : _components)
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->_destroyRequested) return typed;
+    return nullptr;
+  }
+  // Searches this object, then its descendants depth first (active or not).
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (T* own = GetComponent<T>()) return own;
+    for (Transform* child : _transform.children())
+      if (T* found = child->object().GetComponentInChildren<T>()) return found;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+  Lifetime& lifetime() { return _lifetime; }
+
+  // Used by the loaders: attach a component built by the registry without waking it.
+  Component& Attach(std::unique_ptr<Component> component, std::string typeName);
+  // Called by Transform when the parent changes (activity may change with it).
+  void HierarchyChanged();
+
+ private:
+  friend class Engine;
+  template <class T>
+  static std::string TypeNameOf();
+  void WakeIfActive(Component& c);
+
+  Engine& _engine;
+  std::string _name;
+  bool _active = true;
+  bool _persistent = false;
+  bool _destroyRequested = false;
+  bool _wasActiveInHierarchy = false;
+  bool _adopted = false;  // registered with the engine (loaders build objects before adopting them)
+  int _layer = 0;
+  Transform _transform;
+  std::vector<std::unique_ptr<Component>> _components;
+  Lifetime _lifetime;
+};
+
+// The registered name of a component type, when it has one; otherwise its C++ name.
+std::string RegisteredTypeName(const std::type_info& type);
+
+template <class T>
+std::string SceneObject::TypeNameOf() {
+  return RegisteredTypeName(typeid(T));
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy itself.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : _owner(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& object() const { return _owner; }
+
+  const Vec3& localPosition() const { return _localPosition; }
+  const Quat& localRotation() const { return _localRotation; }
+  const Vec3& localScale() const { return _localScale; }
+  void SetLocalPosition(const Vec3& p) { _localPosition = p; Touch(); }
+  void SetLocalRotation(const Quat& r) { _localRotation = r; Touch(); }
+  void SetLocalScale(const Vec3& s) { _localScale = s; Touch(); }
+
+  // World-space queries and setters (through the parent chain).
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& world);
+  void SetRotation(const Quat& world);
+  Mat4 localToWorld() const;
+  Mat4 worldToLocal() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+  Transform* parent() const { return _parent; }
+  const std::vector<Transform*>& children() const { return _children; }
+  // Re-parents this transform; with keepWorld the world pose stays as it was. Null makes it a root.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  Transform* root();
+  // Child by name, or a path "A/B" below this transform; null when absent.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+
+  // Counts changes of the local pose of this transform or any ancestor, so systems that mirror world
+  // poses (physics) can tell cheaply whether anything moved.
+  unsigned long long changeStamp() const;
+
+ private:
+  void Touch() { ++_stamp; }
+
+  SceneObject& _owner;
+  Vec3 _localPosition{0.0f};
+  Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 _localScale{1.0f};
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  unsigned long long _stamp = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// A games service that works without a network: the local player, leaderboards holding the player's
+// best score among a fixed field of rivals, and achievements, all kept in "games-service.json" of the
+// data directory (written atomically on every change; a damaged file is moved aside and reported, as
+// with stored settings). Sign-in is not stored: it is asked for again each run.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/GamesService.h"
+#include "engine/services/detail/CallbackQueue.h"
+
+namespace engine {
+
+struct LocalGamesServiceConfig {
+  // Steps that complete each incremental achievement; ids not listed are unlocked in one go.
+  std::map<std::string, int, std::less<>> achievementTargets;
+  // Other players on every leaderboard with fixed scores, so the player's rank rises as the best
+  // score does. With none, the player is always first.
+  std::vector<LeaderboardEntry> rivals;
+  std::string playerName = "You";
+  // Like an online service, refuse scores and achievements until SignIn has succeeded.
+  bool requireSignIn = true;
+};
+
+class LocalGamesService final : public GamesService {
+ public:
+  static constexpr const char* FILE_NAME = "games-service.json";
+
+  // Opens the stored state in `dataDir`; an empty path keeps everything in memory only.
+  LocalGamesService(const std::filesystem::path& dataDir, LocalGamesServiceConfig config);
+  LocalGamesService(const LocalGamesService&) = delete;
+  LocalGamesService& operator=(const LocalGamesService&) = delete;
+
+  void Activate() override;
+  void SignIn(ResultCallback done) override;
+  bool IsSignedIn() const override { return _signedIn; }
+  void SubmitScore(std::string_view leaderboardId, std::int64_t score, ResultCallback done) override;
+  void LoadPlayerCenteredScores(std::string_view leaderboardId, int rows, PageCallback done) override;
+  void IncrementAchievement(std::string_view achievementId, int steps, ResultCallback done) override;
+  void UnlockAchievement(std::string_view achievementId, ResultCallback done) override;
+  void ShowLeaderboardUI(std::string_view leaderboardId) override;
+  void ShowAchievementsUI() override;
+  void Pump() override { _queue.Deliver(); }
+  nlohmann::json ReportState() const override;
+
+  // A UI that draws the service's views attaches here; without one the requests are only logged.
+  void SetLeaderboardView(std::function<void(std::string_view leaderboardId)> open) { _openLeaderboard = std::move(open); }
+  void SetAchievementsView(std::function<void()> open) { _openAchievements = std::move(open); }
+
+  // Read access for views and tests.
+  struct Achievement {
+    int steps = 0;
+    bool unlocked = false;
+  };
+  const std::map<std::string, Achievement, std::less<>>& Achievements() const { return _achievements; }
+  // Every entry of a leaderboard with its rank, best first: the rivals and the player's best.
+  std::vector<LeaderboardEntry> Standings(std::string_view leaderboardId) const;
+
+ private:
+  bool CheckSignedIn(const char* operation) const;
+  bool Save();
+  void Finish(ResultCallback& done, bool success);
+
+  LocalGamesServiceConfig _config;
+  std::filesystem::path _path;
+  bool _writable = false;
+  bool _lastSaveFailed = false;
+  bool _activated = false;
+  bool _signedIn = false;
+  std::map<std::string, std::int64_t, std::less<>> _bestScores;
+  std::map<std::string, Achievement, std::less<>> _achievements;
+  std::function<void(std::string_view)> _openLeaderboard;
+  std::function<void()> _openAchievements;
+  detail::CallbackQueue _queue;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+void SetError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+// Flushes a folder so that a rename or link inside it survives a power cut. Some file systems refuse
+// to open or sync folders; the data itself is already on the device then, so that is not an error.
+void SyncFolder(const std::filesystem::path& folder) {
+  const std::string name = folder.empty() ? std::string(".") : folder.string();
+  int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// A name no other writer (thread or process) uses at the same time.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  std::string name = path.filename().string();
+  name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  return path.parent_path() / name;
+}
+
+}  // namespace
+
+FileReadResult ReadWholeFile(const std::filesystem::path& path) {
+  FileReadResult result;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      result.status = FileReadResult::Status::Missing;
+    } else {
+      result.error = Reason(errno);
+    }
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    result.error = "not a regular file";
+    ::close(fd);
+    return result;
+  }
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      result.error = Reason(errno);
+      result.bytes.clear();
+      ::close(fd);
+      return result;
+    }
+    if (got == 0) break;
+    result.bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  result.status = FileReadResult::Status::Ok;
+  return result;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  const std::filesystem::path temporary = TemporaryPathFor(path);
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, "cannot create " + temporary.string() + ": " + Reason(errno));
+    return false;
+  }
+  auto fail = [&](const char* step) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    SetError(error, std::string(step) + " " + temporary.string() + ": " + Reason(err));
+    return false;
+  };
+  if (!WriteAll(fd, bytes)) return fail("cannot write");
+  if (::fsync(fd) != 0) return fail("cannot flush");
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) return fail("cannot close");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename over the target");
+  SyncFolder(path.parent_path());
+  return true;
+}
+
+std::filesystem::path MoveFileAside(const std::filesystem::path& path, std::string* error) {
+  constexpr int kMaxTries = 10000;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    std::filesystem::path aside = path;
+    aside += ".damaged-" + std::to_string(n);
+    // A hard link fails when the new name exists, so nothing is ever replaced; the unlink then
+    // frees the original name. File systems without hard links get an exists-check and a rename.
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      if (::unlink(path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(aside.c_str());
+        SetError(error, "cannot remove " + path.string() + ": " + Reason(err));
+        return {};
+      }
+      SyncFolder(path.parent_path());
+      return aside;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == ENOENT) {
+      SetError(error, path.string() + " does not exist");
+      return {};
+    }
+    struct stat info {};
+    if (::lstat(aside.c_str(), &info) == 0) continue;
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+      SyncFolder(path.parent_path());
+      return aside;
+    }
+    SetError(error, "cannot move " + path.string() + " to " + aside.string() + ": " + Reason(errno));
+    return {};
+  }
+  SetError(error, "no free name to move " + path.string() + " aside");
+  return {};
+}
+
+}  // namespace engine
