@@ -34,7 +34,7 @@ BodyId BuildLevel(PhysicsWorld& world) {
   // 14 segments per side, each one tile long, standing on the floor's rim.
   for (int side = 0; side < 4; ++side) {
     for (int i = 0; i < kTiles + 2; ++i) {
-      const float along = -half - kTile * 0.5f + kTile * (i + 0.5f) - kTile * 0.5f;
+      const float along = -half - kTile * 0.5f + kTile * float(i);
       const float across = (side % 2 == 0 ? -1.0f : 1.0f) * (half + 0.5f);
       BodyDesc wall;
       wall.shapes = {ColliderShape::Box(side < 2 ? Vec3(kTile * 0.5f, 1.0f, 0.5f) : Vec3(0.5f, 1.0f, kTile * 0.5f))};

@@ -114,13 +114,15 @@ TEST_F(PhysicsWorldTest, DragAngularDragAndMaxAngularVelocityFollowTheFormulas) 
   struct Case {
     float drag, angularDrag, maxAngularVelocity;
     Vec3 force, gravity;
+    float gravityScale;
   };
   const Case cases[] = {
-      {0.0f, 0.0f, 100.0f, Vec3(0.0f), Vec3(0.0f)},
-      {0.5f, 0.5f, 100.0f, Vec3(0.0f), Vec3(0.0f)},
-      {2.0f, 3.0f, 100.0f, Vec3(30.0f, 0.0f, -10.0f), Vec3(0.0f, -9.81f, 0.0f)},
-      {80.0f, 80.0f, 100.0f, Vec3(0.0f), Vec3(0.0f)},  // drag * dt > 1 stops the body at once
-      {0.5f, 0.05f, 7.0f, Vec3(0.0f), Vec3(0.0f)},     // angular speed held at the limit
+      {0.0f, 0.0f, 100.0f, Vec3(0.0f), Vec3(0.0f), 1.0f},
+      {0.5f, 0.5f, 100.0f, Vec3(0.0f), Vec3(0.0f), 1.0f},
+      {2.0f, 3.0f, 100.0f, Vec3(30.0f, 0.0f, -10.0f), Vec3(0.0f, -9.81f, 0.0f), 1.0f},
+      {0.5f, 0.0f, 100.0f, Vec3(0.0f), Vec3(0.0f, -9.81f, 0.0f), 0.25f},
+      {80.0f, 80.0f, 100.0f, Vec3(0.0f), Vec3(0.0f), 1.0f},  // drag * dt > 1 stops the body at once
+      {0.5f, 0.05f, 7.0f, Vec3(0.0f), Vec3(0.0f), 1.0f},     // angular speed held at the limit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drag " << c.drag << " angular drag " << c.angularDrag);
@@ -133,6 +135,7 @@ TEST_F(PhysicsWorldTest, DragAngularDragAndMaxAngularVelocityFollowTheFormulas) 
     desc.drag = c.drag;
     desc.angularDrag = c.angularDrag;
     desc.maxAngularVelocity = c.maxAngularVelocity;
+    desc.gravityScale = c.gravityScale;
     const BodyId body = local.CreateBody(desc);
     Vec3 v(4.0f, 1.0f, 0.0f);
     Vec3 w(0.0f, 0.0f, 20.0f);
@@ -145,7 +148,7 @@ TEST_F(PhysicsWorldTest, DragAngularDragAndMaxAngularVelocityFollowTheFormulas) 
       local.AddForce(body, c.force * 0.5f);
       local.AddForce(body, c.force * 0.5f);
       local.Step(kDt);
-      v = (v + (c.force / 10.0f + c.gravity) * kDt) * std::max(0.0f, 1.0f - c.drag * kDt);
+      v = (v + (c.force / 10.0f + c.gravity * c.gravityScale) * kDt) * std::max(0.0f, 1.0f - c.drag * kDt);
       w *= std::max(0.0f, 1.0f - c.angularDrag * kDt);
       if (glm::length(w) > c.maxAngularVelocity) w *= c.maxAngularVelocity / glm::length(w);
       x += v * kDt;
@@ -447,6 +450,30 @@ TEST_F(PhysicsWorldTest, RemovingABodyEndsItsContactsOnce) {
   world.RemoveBody(floor);
   StepFor(1.0f);
   EXPECT_LT(world.GetPose(other).position.y, -1.0f);
+}
+
+TEST_F(PhysicsWorldTest, ContinuousCollisionStopsAFastBallAtAThinWall) {
+  for (const bool continuous : {false, true}) {
+    SCOPED_TRACE(continuous ? "continuous" : "discrete");
+    PhysicsWorld local;
+    local.SetGravity(Vec3(0.0f));
+    BodyDesc wall;
+    wall.shapes = {ColliderShape::Box(Vec3(0.05f, 2.0f, 2.0f))};
+    local.CreateBody(wall);
+    BodyDesc desc;
+    desc.type = BodyType::Dynamic;
+    desc.shapes = {ColliderShape::Sphere(0.5f)};
+    desc.pose.position = Vec3(-3.0f, 0.0f, 0.0f);
+    desc.continuousCollision = continuous;
+    const BodyId ball = local.CreateBody(desc);
+    local.SetLinearVelocity(ball, Vec3(90.0f, 0.0f, 0.0f));  // 1.8 m a step
+    for (int i = 0; i < 10; ++i) local.Step(kDt);
+    if (continuous) {
+      EXPECT_LT(local.GetPose(ball).position.x, 0.0f);
+    } else {
+      EXPECT_GT(local.GetPose(ball).position.x, 0.0f);  // what the option is for
+    }
+  }
 }
 
 TEST_F(PhysicsWorldTest, RaycastFindsTheFirstBodyInTheMask) {
