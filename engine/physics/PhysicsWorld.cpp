@@ -140,6 +140,14 @@ struct PhysicsWorld::Impl {
     world.addRigidBody(body.rigid.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   }
 
+  // Pairs are filtered when the broadphase finds them: makes it find this body's pairs again. Bodies it
+  // touched wake up, so that none stays asleep on a floor it no longer collides with.
+  void Refilter(Body& body) {
+    body.rigid->activate(true);
+    WakeTouching(body.id);
+    world.refreshBroadphaseProxy(body.rigid.get());
+  }
+
   void WakeTouching(BodyId id) {
     for (const Pair& pair : touching) {
       if (pair.a == id || pair.b == id) {
@@ -430,6 +438,7 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
     rigid.forceActivationState(DISABLE_DEACTIVATION);
     body.type = BodyType::Kinematic;
+    impl.WakeTouching(id);  // what rested on it must not stay asleep on a body that may now move
   } else {
     assert(!body.hasMesh && "mesh shapes need a static or kinematic body");
     rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -477,7 +486,7 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
   Body& body = _impl->Get(id);
   if (body.layer == layer) return;
   body.layer = layer;
-  _impl->world.refreshBroadphaseProxy(body.rigid.get());
+  _impl->Refilter(body);
 }
 
 int PhysicsWorld::Layer(BodyId id) const { return _impl->Get(id).layer; }
@@ -498,11 +507,8 @@ void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
     impl.layerMasks[layerA] &= ~(1u << layerB);
     impl.layerMasks[layerB] &= ~(1u << layerA);
   }
-  // Pairs are filtered when the broadphase finds them; make it find them again under the new table.
   for (auto& body : impl.slots) {
-    if (body && (body->layer == layerA || body->layer == layerB)) {
-      impl.world.refreshBroadphaseProxy(body->rigid.get());
-    }
+    if (body && (body->layer == layerA || body->layer == layerB)) impl.Refilter(*body);
   }
 }
 

@@ -310,8 +310,9 @@ TEST_F(PhysicsWorldTest, LayerTableDisablesAPair) {
   const BodyId floor = world.CreateBody(floorDesc);
   const BodyId ball = Ball(Vec3(0.0f, 0.5f, 0.0f));
   world.SetLayer(ball, 3);
-  StepFor(0.5f);
+  StepFor(3.0f);
   EXPECT_EQ(PairEvents(floor, ball), Events{kContinue});
+  ASSERT_FALSE(world.IsAwake(ball));  // asleep on the floor: the change must wake it
 
   world.SetLayersCollide(3, 5, false);
   EXPECT_FALSE(world.LayersCollide(5, 3));
