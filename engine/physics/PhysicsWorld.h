@@ -2,8 +2,8 @@
 // A rigid-body world: static, kinematic and dynamic bodies, triggers, layers, contact events and ray casts.
 // It knows nothing of scene objects; components own bodies through BodyId and copy poses both ways.
 //
-// The game's tuning (forces, drag, angular drag, maximum angular velocity, friction) was written for an engine
-// whose bodies behave as below, so this world reproduces that behaviour rather than the physics library's own:
+// The game's tuning constants (forces, drag, angular drag, maximum angular velocity, friction) assume bodies that
+// behave as below, so this world applies these rules itself rather than the physics library's own damping:
 //
 // Every Step(dt), for each awake dynamic body, before contacts are solved:
 //   v = (v + (F / m + g * gravityScale) * dt) * max(0, 1 - drag * dt)
@@ -132,6 +132,9 @@ class PhysicsWorld {
   // Static and dynamic bodies: teleport (a dynamic body keeps its velocity). Kinematic bodies: the pose to reach
   // at the next step; the body moves there during that step with the velocity the move implies, so touching
   // bodies are pushed, lifted and carried by friction. Pose reads back the latest pose set.
+  // Friction carries a sliding box at the platform's speed, but a free sphere rolls on it: without drag its
+  // centre settles at 2/7 of the platform's speed (drag lowers that further).
+  // Pieces that move should be kinematic: a moved static body wakes only the bodies it touched before.
   void SetPose(BodyId id, const Pose& pose);
   // Like SetPose, but a kinematic body jumps there without velocity (no push, no carry).
   void TeleportPose(BodyId id, const Pose& pose);
