@@ -78,8 +78,8 @@ class Font {
   std::vector<Glyph> _glyphs;   // sorted by codepoint
   std::vector<std::uint8_t> _atlas;
   int _atlasWidth = 0, _atlasHeight = 0;
-  float _bakeSize = 64.0f;
-  float _padding = 8.0f;
+  float _bakeSize = 48.0f;
+  float _padding = 6.0f;
   float _ascent = 0.0f, _lineHeight = 0.0f;  // in baked pixels
   float _scale = 1.0f;                        // font units to baked pixels
   std::uint64_t _id = 0;

@@ -43,8 +43,10 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
 
   std::vector<ContextAttempt> attempts;
 #ifndef __EMSCRIPTEN__
-  if (options.msaaSamples > 0) attempts.push_back({false, options.msaaSamples});
-  attempts.push_back({false, 0});
+  if (!options.forceGles) {
+    if (options.msaaSamples > 0) attempts.push_back({false, options.msaaSamples});
+    attempts.push_back({false, 0});
+  }
 #endif
   if (options.msaaSamples > 0) attempts.push_back({true, options.msaaSamples});
   attempts.push_back({true, 0});

@@ -21,8 +21,11 @@ struct GraphicsDeviceOptions {
   bool highDpi = true;
   bool vsync = true;
   int msaaSamples = 4;  // 0 for none; falls back to none when the driver refuses
+  // Ask for OpenGL ES 3.0 only, as the web build gets; checks the shaders' ES dialect on a desktop.
+  bool forceGles = false;
 };
 
+// One device at a time: the GL entry points it loads are process-wide.
 class GraphicsDevice {
  public:
   // Null with *error set when no window or context could be made; never crashes.

@@ -123,7 +123,13 @@ void ParticleSystem::EmitOne(float preAge, const Mat4& emitterToWorld, const Ran
   p.position = position;
   p.lifetime = std::max(1e-4f, Range(random, _settings.startLifetime));
   p.startSize = Range(random, _settings.startSize);
-  p.startColor = glm::mix(_settings.startColorA, _settings.startColorB, random());
+  if (_settings.startPalette.empty()) {
+    p.startColor = glm::mix(_settings.startColorA, _settings.startColorB, random());
+  } else {
+    const auto count = static_cast<float>(_settings.startPalette.size());
+    const auto pick = static_cast<std::size_t>(std::min(random() * count, count - 1.0f));
+    p.startColor = _settings.startPalette[pick];
+  }
   if (_settings.space == SimulationSpace::World) {
     p.position = Vec3(emitterToWorld * Vec4(p.position, 1.0f));
     p.velocity = RotationOf(emitterToWorld) * p.velocity;

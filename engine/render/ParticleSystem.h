@@ -56,9 +56,11 @@ struct ParticleSettings {
   FloatRange startLifetime{5.0f};
   FloatRange startSpeed{5.0f};
   FloatRange startSize{1.0f};
-  // Each particle starts with a colour between these two (one random blend factor).
+  // Each particle starts with a colour between these two (one random blend factor)...
   Color startColorA{1.0f};
   Color startColorB{1.0f};
+  // ...or, when this is not empty, with one of these picked at random (fireworks, confetti).
+  std::vector<Color> startPalette;
 
   Vec3 gravity{0.0f};  // world-space acceleration, units per second squared
   float drag = 0.0f;   // fraction of the velocity lost per second

@@ -357,7 +357,7 @@ Aabb Renderer::MeshBounds(MeshHandle handle) const {
   return m ? m->bounds : Aabb{};
 }
 
-TextureHandle Renderer::CreateTexture(const Image& image, TextureFilter filter) {
+TextureHandle Renderer::CreateTexture(const Image& image, TextureFilter filter, TextureWrap wrap) {
   Impl& s = *_impl;
   GpuTexture t;
   gl::GenTextures(1, &t.id);
@@ -365,8 +365,9 @@ TextureHandle Renderer::CreateTexture(const Image& image, TextureFilter filter) 
   const GLint f = filter == TextureFilter::Smooth ? GL_LINEAR : GL_NEAREST;
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint w = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
   TextureHandle handle;
   if (!s.freeTextures.empty()) {
     handle.id = s.freeTextures.back();

@@ -36,10 +36,12 @@ class GraphicsDevice;
 struct DirectionalLight {
   Vec3 direction = glm::normalize(Vec3(-0.4f, -1.0f, 0.6f));  // the way the light travels, world space
   Color color{1.0f, 0.98f, 0.92f, 1.0f};
-  Color ambient{0.42f, 0.42f, 0.5f, 1.0f};
+  Color ambient{0.36f, 0.36f, 0.44f, 1.0f};
 };
 
 enum class TextureFilter { Smooth, Pixelated };
+// Clamp stretches the edge pixels past the image; Repeat tiles it (for uvMax beyond 1).
+enum class TextureWrap { Clamp, Repeat };
 
 // How 3D text is turned: in the model's XY plane (readable from -Z), or towards the camera.
 enum class TextFacing { Plane, Camera };
@@ -76,7 +78,8 @@ class Renderer {
   void DestroyMesh(MeshHandle mesh);
   // Local bounds of an uploaded mesh (empty for an unknown handle).
   Aabb MeshBounds(MeshHandle mesh) const;
-  TextureHandle CreateTexture(const Image& image, TextureFilter filter = TextureFilter::Smooth);
+  TextureHandle CreateTexture(const Image& image, TextureFilter filter = TextureFilter::Smooth,
+                              TextureWrap wrap = TextureWrap::Clamp);
   // Replaces the pixels; the size may change.
   void UpdateTexture(TextureHandle texture, const Image& image);
   void DestroyTexture(TextureHandle texture);
