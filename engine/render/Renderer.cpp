@@ -532,7 +532,7 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterTo
   _stats.particles += static_cast<int>(boards.size());
 }
 
-void Renderer::DrawText(const Font& font, std::string_view text, const TextLayoutOptions& options, const Color& color,
+void Renderer::DrawSceneText(const Font& font, std::string_view text, const TextLayoutOptions& options, const Color& color,
                         const Mat4& model, TextFacing facing) {
   Impl& s = *_impl;
   assert(s.inCamera && "DrawText outside BeginCamera/EndCamera");

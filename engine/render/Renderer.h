@@ -8,7 +8,7 @@
 //   for each camera, lowest depth first:
 //     SetLight(...)                       (optional; the light stays until changed)
 //     BeginCamera(camera)                 clears as the camera says, within its viewport
-//     DrawMesh / DrawParticles / DrawText ...   queued, any order
+//     DrawMesh / DrawParticles / DrawSceneText ...   queued, any order
 //     EndCamera()                         backdrop, opaque, then transparent back to front
 //   BeginOverlay()
 //     DrawRect / DrawScreenText ...       drawn in call order (later on top)
@@ -93,7 +93,7 @@ class Renderer {
   void DrawBackdrop(const Color& bottom, const Color& top);
   void DrawParticles(const ParticleSystem& system, const Mat4& emitterToWorld);
   // Text in the scene; options.size is the em height in world units (before the model's scale).
-  void DrawText(const Font& font, std::string_view text, const TextLayoutOptions& options, const Color& color,
+  void DrawSceneText(const Font& font, std::string_view text, const TextLayoutOptions& options, const Color& color,
                 const Mat4& model, TextFacing facing = TextFacing::Plane);
   void EndCamera();
 

@@ -207,8 +207,8 @@ TEST(RenderShowcase, AllShapesTextParticlesAndOverlay) {
     label.size = 0.7f;
     label.align = TextAlign::Center;
     label.verticalAlign = TextVerticalAlign::Middle;
-    renderer->DrawText(*font, "+100", label, Hex(0x6ad8ff), Pose({-0.6f, 1.9f, 2.2f}), TextFacing::Camera);
-    renderer->DrawText(*font, "15  SECONDS!", label, Hex(0xffd24a), Pose({-0.9f, 1.9f, 5.2f}), TextFacing::Camera);
+    renderer->DrawSceneText(*font, "+100", label, Hex(0x6ad8ff), Pose({-0.6f, 1.9f, 2.2f}), TextFacing::Camera);
+    renderer->DrawSceneText(*font, "15  SECONDS!", label, Hex(0xffd24a), Pose({-0.9f, 1.9f, 5.2f}), TextFacing::Camera);
     renderer->EndCamera();
 
     const glm::ivec2 px = device->drawableSize();
