@@ -1,0 +1,48 @@
+#pragma once
+// Keys, controller buttons and pointer (mouse / touch) events of the current frame.
+// The platform driver fills it before each frame (the desktop driver from SDL events; headless runs
+// from scripted taps); the UI and the desktop tilt read it. Per-frame events are cleared when the next
+// frame's input begins.
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Key { Up, Down, Left, Right, W, A, S, D, Enter, Space, Tab, Escape, Shift, Count };
+enum class PadButton { A, B, Start, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
+
+struct PointerEvent {
+  enum class Type { Down, Move, Up };
+  Type type;
+  Vec2 position;  // window pixels, origin at the top left
+  int id = 0;     // 0 for the mouse, the finger index for touches
+};
+
+class InputState {
+ public:
+  // --- Written by the driver -----------------------------------------------------------------
+  void BeginFrame();  // clears the per-frame events (pressed this frame, pointer events)
+  void SetKey(Key key, bool down);
+  void SetPad(PadButton button, bool down);
+  void SetLeftStick(const Vec2& axes) { _leftStick = axes; }
+  void PushPointer(const PointerEvent& e) { _pointer.push_back(e); }
+
+  // --- Read by the game's systems ------------------------------------------------------------
+  bool KeyDown(Key key) const { return _keyDown[static_cast<int>(key)]; }
+  bool KeyPressed(Key key) const { return _keyPressed[static_cast<int>(key)]; }  // went down this frame
+  bool PadDown(PadButton b) const { return _padDown[static_cast<int>(b)]; }
+  bool PadPressed(PadButton b) const { return _padPressed[static_cast<int>(b)]; }
+  const Vec2& leftStick() const { return _leftStick; }  // each axis -1..1, y up
+  const std::vector<PointerEvent>& pointerEvents() const { return _pointer; }
+
+ private:
+  bool _keyDown[static_cast<int>(Key::Count)] = {};
+  bool _keyPressed[static_cast<int>(Key::Count)] = {};
+  bool _padDown[static_cast<int>(PadButton::Count)] = {};
+  bool _padPressed[static_cast<int>(PadButton::Count)] = {};
+  Vec2 _leftStick{0.0f};
+  std::vector<PointerEvent> _pointer;
+};
+
+}  // namespace engine

@@ -1,0 +1,695 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/Shaders.h"
+
+namespace engine {
+namespace {
+
+struct SpriteVertex {
+  Vec3 position;
+  Vec2 uv;
+  Vec4 color;
+  Vec4 rect;    // rectangle-local position and half size, for rounded corners
+  Vec4 params;  // corner radius or softness, kind
+};
+
+constexpr float kKindRect = 0.0f;
+constexpr float kKindText = 1.0f;
+constexpr float kKindParticle = 2.0f;
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  Aabb bounds;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+};
+
+struct ResolvedMaterial {
+  Shading shading = Shading::Lit;
+  BlendMode blend = BlendMode::Opaque;
+  bool doubleSided = false;
+  Color color{1.0f}, color2{0.0f}, emission{0.0f};
+};
+
+struct MeshItem {
+  std::uint32_t mesh = 0;
+  ResolvedMaterial material;
+  Mat4 model{1.0f};
+};
+
+struct SpriteRange {
+  std::uint32_t firstIndex = 0, indexCount = 0;
+  GLuint texture = 0;
+  BlendMode blend = BlendMode::Alpha;
+};
+
+struct TransparentItem {
+  float depth = 0.0f;
+  bool isMesh = false;
+  std::uint32_t index = 0;  // into transparentMeshes or sprites
+};
+
+int ShadingMode(Shading s) {
+  switch (s) {
+    case Shading::Lit: return 0;
+    case Shading::Unlit: return 1;
+    case Shading::Backdrop: return 2;
+    case Shading::BlobShadow: return 3;
+  }
+  return 0;
+}
+
+void SetBlend(BlendMode blend) {
+  if (blend == BlendMode::Opaque) {
+    gl::Disable(GL_BLEND);
+    return;
+  }
+  gl::Enable(GL_BLEND);
+  if (blend == BlendMode::Additive) {
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  GLuint meshProgram = 0, spriteProgram = 0;
+  GLint uModel = -1, uMeshViewProjection = -1, uNormalMatrix = -1, uMode = -1, uColor = -1, uColor2 = -1,
+        uEmission = -1, uToLight = -1, uLightColor = -1, uAmbient = -1;
+  GLint uSpriteViewProjection = -1, uTexture = -1;
+  GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
+  GLuint whiteTexture = 0;
+  std::uint32_t backdropQuad = 0;
+
+  std::vector<GpuMesh> meshes;  // handle id - 1; a destroyed slot has vao 0
+  std::vector<std::uint32_t> freeMeshes;
+  std::vector<GpuTexture> textures;
+  std::vector<std::uint32_t> freeTextures;
+  std::map<std::uint64_t, GLuint> fontTextures;
+
+  glm::ivec2 drawable{0};
+  bool inCamera = false, inOverlay = false;
+  OrthoCamera camera;
+  Mat4 view{1.0f}, viewProjection{1.0f};
+  bool viewMirrored = false;
+  std::vector<MeshItem> background, opaque, transparentMeshes;
+  std::vector<SpriteRange> sprites;
+  std::vector<TransparentItem> transparent;
+  std::vector<SpriteVertex> spriteVertices;
+  std::vector<std::uint32_t> spriteIndices;
+
+  GpuMesh* FindMesh(std::uint32_t id) {
+    if (id == 0 || id > meshes.size() || meshes[id - 1].vao == 0) return nullptr;
+    return &meshes[id - 1];
+  }
+  GLuint FindTexture(TextureHandle t) const {
+    if (t.id == 0 || t.id > textures.size()) return 0;
+    return textures[t.id - 1].id;
+  }
+
+  GLuint FontTexture(const Font& font) {
+    auto it = fontTextures.find(font.id());
+    if (it != fontTextures.end()) return it->second;
+    GLuint tex = 0;
+    gl::GenTextures(1, &tex);
+    gl::BindTexture(GL_TEXTURE_2D, tex);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   font.atlasPixels().data());
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    fontTextures.emplace(font.id(), tex);
+    return tex;
+  }
+
+  // Appends a quad (corners in order top left, top right, bottom right, bottom left) to the sprite
+  // buffers, merging it into the last range when texture and blend match.
+  void AddQuad(const SpriteVertex (&v)[4], GLuint texture, BlendMode blend, bool allowMerge) {
+    const auto base = static_cast<std::uint32_t>(spriteVertices.size());
+    spriteVertices.insert(spriteVertices.end(), v, v + 4);
+    const auto first = static_cast<std::uint32_t>(spriteIndices.size());
+    spriteIndices.insert(spriteIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (allowMerge && !sprites.empty()) {
+      SpriteRange& last = sprites.back();
+      if (last.texture == texture && last.blend == blend && last.firstIndex + last.indexCount == first) {
+        last.indexCount += 6;
+        return;
+      }
+    }
+    sprites.push_back({first, 6, texture, blend});
+  }
+
+  void UploadSprites() {
+    if (spriteVertices.empty()) return;
+    gl::BindVertexArray(spriteVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(SpriteVertex)),
+                   spriteVertices.data(), GL_STREAM_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteIndices.size() * sizeof(std::uint32_t)),
+                   spriteIndices.data(), GL_STREAM_DRAW);
+  }
+
+  void DrawSpriteRange(const SpriteRange& range, const Mat4& viewProj, RenderStats& stats) {
+    gl::UseProgram(spriteProgram);
+    gl::UniformMatrix4fv(uSpriteViewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, range.texture ? range.texture : whiteTexture);
+    gl::BindVertexArray(spriteVao);
+    SetBlend(range.blend);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) * 4u));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(range.indexCount / 3);
+  }
+
+  void DrawMeshItem(const MeshItem& item, const DirectionalLight& light, RenderStats& stats) {
+    const GpuMesh* mesh = FindMesh(item.mesh);
+    if (!mesh) return;
+    const ResolvedMaterial& m = item.material;
+    gl::UseProgram(meshProgram);
+    gl::UniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+    gl::UniformMatrix4fv(uMeshViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::mat3 linear(item.model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    gl::UniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    gl::Uniform1i(uMode, ShadingMode(m.shading));
+    gl::Uniform4fv(uColor, 1, glm::value_ptr(m.color));
+    gl::Uniform4fv(uColor2, 1, glm::value_ptr(m.color2));
+    gl::Uniform4fv(uEmission, 1, glm::value_ptr(m.emission));
+    const Vec3 toLight = -glm::normalize(light.direction);
+    gl::Uniform3fv(uToLight, 1, glm::value_ptr(toLight));
+    const Vec3 lightColor(light.color), ambient(light.ambient);
+    gl::Uniform3fv(uLightColor, 1, glm::value_ptr(lightColor));
+    gl::Uniform3fv(uAmbient, 1, glm::value_ptr(ambient));
+    if (m.doubleSided || m.shading == Shading::Backdrop) {
+      gl::Disable(GL_CULL_FACE);
+    } else {
+      // Meshes wind counter-clockwise in a right-handed frame; a mirroring view or model flips that.
+      const bool mirrored = viewMirrored != (glm::determinant(linear) < 0.0f);
+      gl::Enable(GL_CULL_FACE);
+      gl::FrontFace(mirrored ? GL_CW : GL_CCW);
+    }
+    gl::BindVertexArray(mesh->vao);
+    gl::DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += mesh->indexCount / 3;
+  }
+
+  void ResetQueues() {
+    background.clear();
+    opaque.clear();
+    transparentMeshes.clear();
+    sprites.clear();
+    transparent.clear();
+    spriteVertices.clear();
+    spriteIndices.clear();
+  }
+};
+
+Renderer::Renderer(GraphicsDevice& device) : _device(device), _impl(std::make_unique<Impl>()) {}
+
+std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* error) {
+  std::unique_ptr<Renderer> r(new Renderer(device));
+  Impl& s = *r->_impl;
+  const bool gles = device.isGles();
+  s.meshProgram = detail::BuildProgram(detail::kMeshVertexShader, detail::kMeshFragmentShader, gles, error);
+  if (!s.meshProgram) return nullptr;
+  s.spriteProgram = detail::BuildProgram(detail::kSpriteVertexShader, detail::kSpriteFragmentShader, gles, error);
+  if (!s.spriteProgram) return nullptr;
+
+  auto loc = [](GLuint p, const char* name) { return gl::GetUniformLocation(p, name); };
+  s.uModel = loc(s.meshProgram, "uModel");
+  s.uMeshViewProjection = loc(s.meshProgram, "uViewProjection");
+  s.uNormalMatrix = loc(s.meshProgram, "uNormalMatrix");
+  s.uMode = loc(s.meshProgram, "uMode");
+  s.uColor = loc(s.meshProgram, "uColor");
+  s.uColor2 = loc(s.meshProgram, "uColor2");
+  s.uEmission = loc(s.meshProgram, "uEmission");
+  s.uToLight = loc(s.meshProgram, "uToLight");
+  s.uLightColor = loc(s.meshProgram, "uLightColor");
+  s.uAmbient = loc(s.meshProgram, "uAmbient");
+  s.uSpriteViewProjection = loc(s.spriteProgram, "uViewProjection");
+  s.uTexture = loc(s.spriteProgram, "uTexture");
+  gl::UseProgram(s.spriteProgram);
+  gl::Uniform1i(s.uTexture, 0);
+
+  gl::GenVertexArrays(1, &s.spriteVao);
+  gl::GenBuffers(1, &s.spriteVbo);
+  gl::GenBuffers(1, &s.spriteIbo);
+  gl::BindVertexArray(s.spriteVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.spriteIbo);
+  const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+  auto attrib = [&](GLuint index, GLint count, std::size_t offset) {
+    gl::EnableVertexAttribArray(index);
+    gl::VertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  };
+  attrib(0, 3, offsetof(SpriteVertex, position));
+  attrib(1, 2, offsetof(SpriteVertex, uv));
+  attrib(2, 4, offsetof(SpriteVertex, color));
+  attrib(3, 4, offsetof(SpriteVertex, rect));
+  attrib(4, 4, offsetof(SpriteVertex, params));
+  gl::BindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  gl::GenTextures(1, &s.whiteTexture);
+  gl::BindTexture(GL_TEXTURE_2D, s.whiteTexture);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  s.backdropQuad = r->CreateMesh(MakeQuadMesh()).id;
+  if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
+    if (error) *error = "renderer setup: GL error " + std::to_string(err);
+    return nullptr;
+  }
+  return r;
+}
+
+Renderer::~Renderer() {
+  Impl& s = *_impl;
+  for (GpuMesh& m : s.meshes) {
+    if (m.vao == 0) continue;
+    gl::DeleteVertexArrays(1, &m.vao);
+    gl::DeleteBuffers(1, &m.vbo);
+    gl::DeleteBuffers(1, &m.ibo);
+  }
+  for (GpuTexture& t : s.textures) {
+    if (t.id) gl::DeleteTextures(1, &t.id);
+  }
+  for (auto& entry : s.fontTextures) gl::DeleteTextures(1, &entry.second);
+  if (s.whiteTexture) gl::DeleteTextures(1, &s.whiteTexture);
+  if (s.spriteVao) gl::DeleteVertexArrays(1, &s.spriteVao);
+  if (s.spriteVbo) gl::DeleteBuffers(1, &s.spriteVbo);
+  if (s.spriteIbo) gl::DeleteBuffers(1, &s.spriteIbo);
+  if (s.meshProgram) gl::DeleteProgram(s.meshProgram);
+  if (s.spriteProgram) gl::DeleteProgram(s.spriteProgram);
+}
+
+MeshHandle Renderer::CreateMesh(const MeshData& data) {
+  Impl& s = *_impl;
+  GpuMesh m;
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  m.bounds = data.bounds;
+  gl::GenVertexArrays(1, &m.vao);
+  gl::GenBuffers(1, &m.vbo);
+  gl::GenBuffers(1, &m.ibo);
+  gl::BindVertexArray(m.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  gl::BindVertexArray(0);
+  if (!s.freeMeshes.empty()) {
+    const std::uint32_t id = s.freeMeshes.back();
+    s.freeMeshes.pop_back();
+    s.meshes[id - 1] = m;
+    return MeshHandle{id};
+  }
+  s.meshes.push_back(m);
+  return MeshHandle{static_cast<std::uint32_t>(s.meshes.size())};
+}
+
+void Renderer::DestroyMesh(MeshHandle handle) {
+  Impl& s = *_impl;
+  GpuMesh* m = s.FindMesh(handle.id);
+  if (!m || handle.id == s.backdropQuad) return;
+  gl::DeleteVertexArrays(1, &m->vao);
+  gl::DeleteBuffers(1, &m->vbo);
+  gl::DeleteBuffers(1, &m->ibo);
+  *m = GpuMesh{};
+  s.freeMeshes.push_back(handle.id);
+}
+
+Aabb Renderer::MeshBounds(MeshHandle handle) const {
+  const GpuMesh* m = _impl->FindMesh(handle.id);
+  return m ? m->bounds : Aabb{};
+}
+
+TextureHandle Renderer::CreateTexture(const Image& image, TextureFilter filter, TextureWrap wrap) {
+  Impl& s = *_impl;
+  GpuTexture t;
+  gl::GenTextures(1, &t.id);
+  gl::BindTexture(GL_TEXTURE_2D, t.id);
+  const GLint f = filter == TextureFilter::Smooth ? GL_LINEAR : GL_NEAREST;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  const GLint w = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+  TextureHandle handle;
+  if (!s.freeTextures.empty()) {
+    handle.id = s.freeTextures.back();
+    s.freeTextures.pop_back();
+    s.textures[handle.id - 1] = t;
+  } else {
+    s.textures.push_back(t);
+    handle.id = static_cast<std::uint32_t>(s.textures.size());
+  }
+  UpdateTexture(handle, image);
+  return handle;
+}
+
+void Renderer::UpdateTexture(TextureHandle handle, const Image& image) {
+  const GLuint id = _impl->FindTexture(handle);
+  if (!id) return;
+  assert(image.pixels.size() == static_cast<std::size_t>(image.width) * image.height * 4);
+  gl::BindTexture(GL_TEXTURE_2D, id);
+  // Rows go up top first, so texture coordinate v = 0 is the top of the image.
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.empty() ? nullptr : image.pixels.data());
+}
+
+void Renderer::DestroyTexture(TextureHandle handle) {
+  Impl& s = *_impl;
+  if (handle.id == 0 || handle.id > s.textures.size() || s.textures[handle.id - 1].id == 0) return;
+  gl::DeleteTextures(1, &s.textures[handle.id - 1].id);
+  s.textures[handle.id - 1] = GpuTexture{};
+  s.freeTextures.push_back(handle.id);
+}
+
+void Renderer::BeginFrame() {
+  Impl& s = *_impl;
+  assert(!s.inCamera && !s.inOverlay && "BeginFrame inside a camera or overlay pass");
+  _stats = RenderStats{};
+  s.drawable = _device.drawableSize();
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Viewport(0, 0, s.drawable.x, s.drawable.y);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::DepthMask(GL_TRUE);
+  gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::BeginCamera(const OrthoCamera& camera) {
+  Impl& s = *_impl;
+  assert(!s.inCamera && !s.inOverlay && "BeginCamera inside another pass");
+  s.inCamera = true;
+  s.camera = camera;
+  s.ResetQueues();
+  const int x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(s.drawable.x)));
+  const int y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(s.drawable.y)));
+  const int w = static_cast<int>(std::lround(camera.viewport.width * static_cast<float>(s.drawable.x)));
+  const int h = static_cast<int>(std::lround(camera.viewport.height * static_cast<float>(s.drawable.y)));
+  const float aspect = camera.AspectFor(s.drawable.x, s.drawable.y);
+  s.view = camera.View();
+  s.viewProjection = camera.Projection(aspect) * s.view;
+  s.viewMirrored = glm::determinant(glm::mat3(s.view)) < 0.0f;
+  gl::Viewport(x, y, w, h);
+  gl::Scissor(x, y, w, h);
+  gl::Enable(GL_SCISSOR_TEST);
+  gl::DepthMask(GL_TRUE);
+  if (camera.clear == CameraClear::Color) {
+    gl::ClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clear == CameraClear::DepthOnly) {
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+  }
+  ++_stats.cameras;
+}
+
+void Renderer::DrawMesh(MeshHandle mesh, const Material& material, const Mat4& model) {
+  Impl& s = *_impl;
+  assert(s.inCamera && "DrawMesh outside BeginCamera/EndCamera");
+  if (!s.FindMesh(mesh.id)) return;
+  MeshItem item;
+  item.mesh = mesh.id;
+  item.model = model;
+  ResolvedMaterial& m = item.material;
+  m.shading = material.shading();
+  m.blend = material.blend();
+  m.doubleSided = material.doubleSided();
+  switch (m.shading) {
+    case Shading::Lit:
+    case Shading::Unlit:
+      m.color = material.GetColor("_Color", Color(1.0f));
+      m.emission = material.GetColor("_EmissionColor", Color(0.0f));
+      break;
+    case Shading::Backdrop:
+      m.color = material.GetColor("_BottomColor", Color(0.0f, 0.0f, 0.0f, 1.0f));
+      m.color2 = material.GetColor("_TopColor", Color(0.0f, 0.0f, 0.0f, 1.0f));
+      item.mesh = s.backdropQuad;
+      s.background.push_back(item);
+      return;
+    case Shading::BlobShadow:
+      m.color = material.GetColor("_Color", Color(0.0f, 0.0f, 0.0f, 0.5f));
+      if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
+      break;
+  }
+  if (material.IsTransparent()) {
+    const float depth = s.camera.DepthOf(Vec3(model * Vec4(s.FindMesh(mesh.id)->bounds.Center(), 1.0f)));
+    s.transparent.push_back({depth, true, static_cast<std::uint32_t>(s.transparentMeshes.size())});
+    s.transparentMeshes.push_back(item);
+  } else {
+    s.opaque.push_back(item);
+  }
+}
+
+void Renderer::DrawBackdrop(const Color& bottom, const Color& top) {
+  Material m(Shading::Backdrop);
+  m.SetColor("_BottomColor", bottom);
+  m.SetColor("_TopColor", top);
+  DrawMesh(MeshHandle{_impl->backdropQuad}, m, Mat4(1.0f));
+}
+
+void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterToWorld) {
+  Impl& s = *_impl;
+  assert(s.inCamera && "DrawParticles outside BeginCamera/EndCamera");
+  if (const ParticleSystem* burst = system.deathBurstSystem()) DrawParticles(*burst, Mat4(1.0f));
+  const std::vector<Particle>& particles = system.particles();
+  if (particles.empty()) return;
+  const ParticleSettings& settings = system.settings();
+  const bool local = settings.space == SimulationSpace::Local;
+
+  struct Billboard {
+    Vec3 center;
+    float size;
+    Color color;
+    float depth;
+  };
+  std::vector<Billboard> boards;
+  boards.reserve(particles.size());
+  float depthSum = 0.0f;
+  for (const Particle& p : particles) {
+    const Vec3 world = local ? Vec3(emitterToWorld * Vec4(p.position, 1.0f)) : p.position;
+    const Color c = system.ColorOf(p);
+    const float size = system.SizeOf(p);
+    if (c.a <= 0.0f || size <= 0.0f) continue;
+    const float depth = s.camera.DepthOf(world);
+    boards.push_back({world, size, c, depth});
+    depthSum += depth;
+  }
+  if (boards.empty()) return;
+  if (settings.blend == BlendMode::Alpha) {
+    std::stable_sort(boards.begin(), boards.end(), [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
+  }
+  const Vec3 right = s.camera.Right(), up = s.camera.Up();
+  const float softness = settings.softness;
+  const std::size_t rangeIndex = s.sprites.size();
+  for (const Billboard& b : boards) {
+    const Vec3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
+    const Vec4 params(softness, kKindParticle, 0.0f, 0.0f);
+    const SpriteVertex v[4] = {{b.center - r + u, {0, 0}, b.color, Vec4(0.0f), params},
+                               {b.center + r + u, {1, 0}, b.color, Vec4(0.0f), params},
+                               {b.center + r - u, {1, 1}, b.color, Vec4(0.0f), params},
+                               {b.center - r - u, {0, 1}, b.color, Vec4(0.0f), params}};
+    s.AddQuad(v, 0, settings.blend == BlendMode::Opaque ? BlendMode::Alpha : settings.blend,
+              s.sprites.size() > rangeIndex);
+  }
+  s.transparent.push_back({depthSum / static_cast<float>(boards.size()), false, static_cast<std::uint32_t>(rangeIndex)});
+  _stats.particles += static_cast<int>(boards.size());
+}
+
+void Renderer::DrawSceneText(const Font& font, std::string_view text, const TextLayoutOptions& options, const Color& color,
+                        const Mat4& model, TextFacing facing) {
+  Impl& s = *_impl;
+  assert(s.inCamera && "DrawText outside BeginCamera/EndCamera");
+  const TextLayout layout = font.Layout(text, options);
+  if (layout.quads.empty()) return;
+  const GLuint texture = s.FontTexture(font);
+  const Vec3 origin(model[3]);
+  const float scale = glm::length(Vec3(model[0]));
+  const Vec3 right = s.camera.Right(), up = s.camera.Up();
+  auto place = [&](const Vec2& p) {
+    // Layout y runs down; the scene's y runs up.
+    if (facing == TextFacing::Camera) return origin + (right * p.x - up * p.y) * scale;
+    return Vec3(model * Vec4(p.x, -p.y, 0.0f, 1.0f));
+  };
+  const Vec4 params(0.0f, kKindText, 0.0f, 0.0f);
+  const std::size_t rangeIndex = s.sprites.size();
+  for (const GlyphQuad& q : layout.quads) {
+    const SpriteVertex v[4] = {{place(q.min), q.uvMin, color, Vec4(0.0f), params},
+                               {place({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color, Vec4(0.0f), params},
+                               {place(q.max), q.uvMax, color, Vec4(0.0f), params},
+                               {place({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, color, Vec4(0.0f), params}};
+    s.AddQuad(v, texture, BlendMode::Alpha, s.sprites.size() > rangeIndex);
+  }
+  s.transparent.push_back({s.camera.DepthOf(origin), false, static_cast<std::uint32_t>(rangeIndex)});
+}
+
+void Renderer::EndCamera() {
+  Impl& s = *_impl;
+  assert(s.inCamera && "EndCamera without BeginCamera");
+  s.inCamera = false;
+
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_BLEND);
+  for (const MeshItem& item : s.background) s.DrawMeshItem(item, _light, _stats);
+
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::DepthMask(GL_TRUE);
+  for (const MeshItem& item : s.opaque) s.DrawMeshItem(item, _light, _stats);
+
+  // Transparent things last, farthest first, without writing depth so they never hide each other.
+  std::stable_sort(s.transparent.begin(), s.transparent.end(),
+                   [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+  s.UploadSprites();
+  gl::DepthMask(GL_FALSE);
+  for (const TransparentItem& t : s.transparent) {
+    if (t.isMesh) {
+      const MeshItem& item = s.transparentMeshes[t.index];
+      SetBlend(item.material.blend);
+      const bool shadow = item.material.shading == Shading::BlobShadow;
+      if (shadow) {
+        // Lies on the ground: pull it forward in depth so it does not fight the floor.
+        gl::Enable(GL_POLYGON_OFFSET_FILL);
+        gl::PolygonOffset(-2.0f, -2.0f);
+      }
+      s.DrawMeshItem(item, _light, _stats);
+      if (shadow) gl::Disable(GL_POLYGON_OFFSET_FILL);
+    } else {
+      gl::Disable(GL_CULL_FACE);
+      // Each particle system or text submission is exactly one sprite range.
+      s.DrawSpriteRange(s.sprites[t.index], s.viewProjection, _stats);
+    }
+  }
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+}
+
+void Renderer::BeginOverlay() {
+  Impl& s = *_impl;
+  assert(!s.inCamera && !s.inOverlay && "BeginOverlay inside another pass");
+  s.inOverlay = true;
+  s.ResetQueues();
+}
+
+void Renderer::DrawRect(const ScreenRect& rect) {
+  Impl& s = *_impl;
+  assert(s.inOverlay && "DrawRect outside BeginOverlay/EndOverlay");
+  if (rect.size.x <= 0.0f || rect.size.y <= 0.0f || rect.color.a <= 0.0f) return;
+  const Vec2 half = rect.size * 0.5f;
+  const Vec2 center = rect.position + half;
+  const float radius = std::min(rect.cornerRadius, std::min(half.x, half.y));
+  const float c = std::cos(rect.rotation), sn = std::sin(rect.rotation);
+  auto corner = [&](float lx, float ly, Vec2 uv) {
+    // Counter-clockwise on a screen whose y runs down.
+    const Vec2 p = center + Vec2(lx * c + ly * sn, -lx * sn + ly * c);
+    return SpriteVertex{Vec3(p, 0.0f), uv, rect.color, Vec4(lx, ly, half.x, half.y),
+                        Vec4(radius, kKindRect, 0.0f, 0.0f)};
+  };
+  const SpriteVertex v[4] = {corner(-half.x, -half.y, rect.uvMin), corner(half.x, -half.y, {rect.uvMax.x, rect.uvMin.y}),
+                             corner(half.x, half.y, rect.uvMax), corner(-half.x, half.y, {rect.uvMin.x, rect.uvMax.y})};
+  s.AddQuad(v, s.FindTexture(rect.texture), BlendMode::Alpha, true);
+}
+
+void Renderer::DrawScreenText(const Font& font, std::string_view text, const Vec2& anchor,
+                              const TextLayoutOptions& options, const Color& color) {
+  Impl& s = *_impl;
+  assert(s.inOverlay && "DrawScreenText outside BeginOverlay/EndOverlay");
+  if (color.a <= 0.0f) return;
+  const TextLayout layout = font.Layout(text, options);
+  const GLuint texture = s.FontTexture(font);
+  const Vec4 params(0.0f, kKindText, 0.0f, 0.0f);
+  for (const GlyphQuad& q : layout.quads) {
+    const Vec2 a = anchor + q.min, b = anchor + q.max;
+    const SpriteVertex v[4] = {{Vec3(a, 0.0f), q.uvMin, color, Vec4(0.0f), params},
+                               {Vec3(b.x, a.y, 0.0f), {q.uvMax.x, q.uvMin.y}, color, Vec4(0.0f), params},
+                               {Vec3(b, 0.0f), q.uvMax, color, Vec4(0.0f), params},
+                               {Vec3(a.x, b.y, 0.0f), {q.uvMin.x, q.uvMax.y}, color, Vec4(0.0f), params}};
+    s.AddQuad(v, texture, BlendMode::Alpha, true);
+  }
+}
+
+void Renderer::EndOverlay() {
+  Impl& s = *_impl;
+  assert(s.inOverlay && "EndOverlay without BeginOverlay");
+  s.inOverlay = false;
+  gl::Viewport(0, 0, s.drawable.x, s.drawable.y);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(s.drawable.x), static_cast<float>(s.drawable.y), 0.0f,
+                                 -1.0f, 1.0f);
+  s.UploadSprites();
+  for (const SpriteRange& range : s.sprites) s.DrawSpriteRange(range, pixels, _stats);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+}
+
+void Renderer::EndFrame() {
+  Impl& s = *_impl;
+  assert(!s.inCamera && !s.inOverlay && "EndFrame inside a pass");
+  s.ResetQueues();
+  gl::BindVertexArray(0);
+  if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
+    static bool reported = false;
+    if (!reported) LogWarning("renderer: GL error " + std::to_string(err) + " during the frame");
+    reported = true;
+  }
+}
+
+Image Renderer::ReadPixels() const {
+  const glm::ivec2 size = _device.drawableSize();
+  Image image(size.x, size.y);
+  if (image.empty()) return image;
+  std::vector<std::uint8_t> raw(image.pixels.size());
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL rows run bottom-up; images run top-down.
+  const std::size_t rowBytes = static_cast<std::size_t>(size.x) * 4;
+  for (int y = 0; y < size.y; ++y) {
+    std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * rowBytes), rowBytes,
+                image.pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
+  }
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+}  // namespace engine

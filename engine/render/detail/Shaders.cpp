@@ -1,0 +1,169 @@
+#include "engine/render/detail/Shaders.h"
+
+#include <vector>
+
+namespace engine::detail {
+
+const char* const kMeshVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform int uMode;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  vNormal = uNormalMatrix * aNormal;
+  if (uMode == 2) {
+    // Backdrop: the unit quad stretched over the whole viewport, at the far plane.
+    gl_Position = vec4(aPosition.xy * 2.0, 0.0, 1.0);
+    vUv = aPosition.xy + 0.5;
+  } else {
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+  }
+}
+)";
+
+const char* const kMeshFragmentShader = R"(
+in vec3 vNormal;
+in vec2 vUv;
+uniform int uMode;
+uniform vec4 uColor;
+uniform vec4 uColor2;
+uniform vec4 uEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  if (uMode == 0) {
+    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+    fragColor = vec4(uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission.rgb, uColor.a);
+  } else if (uMode == 1) {
+    fragColor = vec4(uColor.rgb + uEmission.rgb, uColor.a);
+  } else if (uMode == 2) {
+    vec4 c = mix(uColor, uColor2, clamp(vUv.y, 0.0, 1.0));
+    // A little ordered noise keeps dark gradients from banding.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    fragColor = vec4(c.rgb + (noise - 0.5) / 255.0, 1.0);
+  } else {
+    float r = length(vUv * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(0.15, 1.0, r);
+    fragColor = vec4(uColor.rgb, uColor.a * a * a);
+  }
+}
+)";
+
+const char* const kSpriteVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aRect;
+layout(location = 4) in vec4 aParams;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vRect;
+out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vRect = aRect;
+  vParams = aParams;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// aParams: x corner radius (rectangles) or softness (particles), y the kind: 0 rectangle, 1 text, 2 particle.
+const char* const kSpriteFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vRect;
+in vec4 vParams;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  int kind = int(vParams.y + 0.5);
+  vec4 c = vColor;
+  if (kind == 1) {
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
+    c.a *= smoothstep(0.502 - w, 0.502 + w, d);
+  } else if (kind == 2) {
+    float r = length(vUv * 2.0 - 1.0);
+    float soft = clamp(vParams.x, 0.02, 1.0);
+    float a = 1.0 - smoothstep(1.0 - soft, 1.0, r);
+    c.a *= a;
+  } else {
+    c *= texture(uTexture, vUv);
+    float radius = vParams.x;
+    if (radius > 0.0) {
+      vec2 q = abs(vRect.xy) - (vRect.zw - vec2(radius));
+      float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+      c.a *= clamp(0.5 - dist, 0.0, 1.0);
+    }
+  }
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+namespace {
+
+const char* Header(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+GLuint Compile(GLenum type, const char* source, bool gles, std::string* error) {
+  const GLuint shader = gl::CreateShader(type);
+  const char* parts[] = {Header(gles), source};
+  gl::ShaderSource(shader, 2, parts, nullptr);
+  gl::CompileShader(shader);
+  GLint ok = 0;
+  gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    gl::GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
+    gl::GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    gl::DeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, bool gles, std::string* error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, gles, error);
+  if (!vs) return 0;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, gles, error);
+  if (!fs) {
+    gl::DeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = gl::CreateProgram();
+  gl::AttachShader(program, vs);
+  gl::AttachShader(program, fs);
+  gl::LinkProgram(program);
+  gl::DeleteShader(vs);
+  gl::DeleteShader(fs);
+  GLint ok = 0;
+  gl::GetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    gl::GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
+    gl::GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    if (error) *error = std::string("shader link: ") + log.data();
+    gl::DeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,20 @@
+#pragma once
+// Shader sources (written once; the #version line is chosen per platform) and program building.
+// Internal to engine/render.
+#include <string>
+
+#include "engine/render/detail/Gl.h"
+
+namespace engine::detail {
+
+// Meshes: lit, unlit, backdrop gradient and blob shadow, chosen by the uniform uMode.
+extern const char* const kMeshVertexShader;
+extern const char* const kMeshFragmentShader;
+// Textured quads: overlay rectangles, distance-field text and particles, chosen per vertex.
+extern const char* const kSpriteVertexShader;
+extern const char* const kSpriteFragmentShader;
+
+// Compiles and links; 0 with *error set (holding the driver's log) on failure.
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, bool gles, std::string* error);
+
+}  // namespace engine::detail

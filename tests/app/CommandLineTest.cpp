@@ -1,0 +1,91 @@
+// The executable's command line and report, run as a player or a test script would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../support/HeadlessRun.h"
+
+using testing_support::FixturePath;
+using testing_support::RunGame;
+
+namespace {
+
+const std::string kContent = FixturePath("content");
+
+TEST(CommandLine, RefusesBadInputWithAClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mention;
+  };
+  const Case cases[] = {
+      {{"--no-such-option"}, "unknown option '--no-such-option'"},
+      {{"--headless", "--seconds"}, "--seconds needs a value"},
+      {{"--headless", "--seconds", "abc"}, "'abc'"},
+      {{"--headless", "--fps", "0"}, "--fps"},
+      {{"--headless", "--scene", "NoSuchScene"}, "NoSuchScene"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunGame(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.mention;
+    EXPECT_NE(run.err.find(c.mention), std::string::npos) << run.err;
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const auto help = RunGame({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--headless", "--scene", "--seconds", "--fps", "--report", "--events", "--content",
+                             "--data-dir", "--seed"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(RunGame({"--version"}).exitCode, 0);
+}
+
+TEST(Report, HoldsTheRunStateAndStoredSettings) {
+  const auto run = RunGame({"--headless", "--scene", "TimeStep", "--content", kContent, "--seconds", "1", "--report", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto report = run.Report();
+  ASSERT_TRUE(report.is_object()) << run.out;
+  EXPECT_EQ(report["scene"], "TimeStep");
+  EXPECT_NEAR(report["time"].get<double>(), 1.0, 1e-4);
+  for (const char* key : {"lives", "score", "time", "timeElapsed", "lastLevelInd", "noDeath", "gameOver", "km",
+                          "videoReward", "rewardedVideoLevelCounter"})
+    EXPECT_TRUE(report["game"].contains(key)) << key;
+  EXPECT_EQ(report["events"]["OnTimeStepUpdate"], 4);
+  EXPECT_TRUE(report["settings"].is_object());
+  EXPECT_TRUE(report["errors"].empty());
+}
+
+TEST(Report, DamagedSettingsAreKeptAsideReportedAndReplacedByDefaults) {
+  const std::string data = testing_support::MakeTempDir();
+  const std::string garbage = "{\"gyrolundo_lives\": 4,";  // cut off mid-write by something else
+  std::ofstream(data + "/settings.json") << garbage;
+  const auto run = RunGame({"--headless", "--scene", "TimeStep", "--content", kContent, "--seconds", "0.1",
+                            "--data-dir", data, "--report", "-"});
+  EXPECT_EQ(run.exitCode, 1) << "an error was reported";
+  const auto report = run.Report();
+  ASSERT_EQ(report["errors"].size(), 1u);
+  EXPECT_NE(report["errors"][0].get<std::string>().find("settings.json"), std::string::npos);
+  EXPECT_TRUE(report["settings"].empty());
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    if (entry.path().filename().string().find("damaged") == std::string::npos) continue;
+    std::stringstream bytes;
+    bytes << std::ifstream(entry.path()).rdbuf();
+    kept = bytes.str() == garbage;
+  }
+  EXPECT_TRUE(kept) << "the damaged file is moved aside with its bytes";
+}
+
+TEST(CommandLine, BadSceneContentIsRefusedNamingTheFile) {
+  const std::string dir = testing_support::MakeTempDir();
+  std::filesystem::create_directories(dir + "/scenes");
+  std::ofstream(dir + "/scenes/Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "TimeController", "speed": 2}]}]})";
+  const auto run = RunGame({"--headless", "--scene", "Broken", "--content", dir, "--seconds", "1"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("Broken.json: object 'A': component 'TimeController': unknown field 'speed'"),
+            std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,544 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr float kDt = 0.02f;
+
+class PhysicsWorldTest : public testing::Test {
+ protected:
+  BodyId Box(Vec3 position, Vec3 halfExtents, BodyType type = BodyType::Static, uint64_t user = 0) {
+    BodyDesc desc;
+    desc.type = type;
+    desc.shapes = {ColliderShape::Box(halfExtents)};
+    desc.pose.position = position;
+    desc.userValue = user;
+    return world.CreateBody(desc);
+  }
+
+  // A floor whose top face is at y = top.
+  BodyId Floor(float top = 0.0f, float halfSize = 50.0f, BodyType type = BodyType::Static) {
+    return Box(Vec3(0.0f, top - 0.5f, 0.0f), Vec3(halfSize, 0.5f, halfSize), type, 1);
+  }
+
+  BodyId Ball(Vec3 position, uint64_t user = 2) {
+    BodyDesc desc;
+    desc.type = BodyType::Dynamic;
+    desc.shapes = {ColliderShape::Sphere(0.5f)};
+    desc.pose.position = position;
+    desc.mass = 10.0f;
+    desc.drag = 0.0f;
+    desc.angularDrag = 0.0f;
+    desc.maxAngularVelocity = 100.0f;
+    desc.userValue = user;
+    return world.CreateBody(desc);
+  }
+
+  void StepFor(float seconds) {
+    for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world.Step(kDt);
+  }
+
+  // Events of the last step that concern the pair (x, y).
+  std::vector<ContactEventType> PairEvents(BodyId x, BodyId y) const {
+    std::vector<ContactEventType> types;
+    for (const ContactEvent& event : world.Events()) {
+      if ((event.a == x && event.b == y) || (event.a == y && event.b == x)) types.push_back(event.type);
+    }
+    return types;
+  }
+
+  PhysicsWorld world;
+};
+
+using Events = std::vector<ContactEventType>;
+constexpr auto kBegin = ContactEventType::CollisionBegin;
+constexpr auto kContinue = ContactEventType::CollisionContinue;
+constexpr auto kEnd = ContactEventType::CollisionEnd;
+constexpr auto kEnter = ContactEventType::TriggerEnter;
+constexpr auto kLeave = ContactEventType::TriggerLeave;
+
+TEST_F(PhysicsWorldTest, SphereFallsAndRestsOnEachKindOfFloor) {
+  struct Case {
+    const char* name;
+    std::vector<ColliderShape> shapes;
+  };
+  const std::vector<Case> cases = {
+      {"box", {ColliderShape::Box(Vec3(10.0f, 0.5f, 10.0f), Vec3(0.0f, -0.5f, 0.0f))}},
+      {"mesh",
+       {ColliderShape::Mesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2})}},
+      {"compound of two boxes meeting under the ball",
+       {ColliderShape::Box(Vec3(5.0f, 0.5f, 5.0f), Vec3(-5.0f, -0.5f, 0.0f)),
+        ColliderShape::Box(Vec3(5.0f, 0.5f, 5.0f), Vec3(5.0f, -0.5f, 0.0f))}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld local;
+    BodyDesc floorDesc;
+    floorDesc.shapes = c.shapes;
+    const BodyId floor = local.CreateBody(floorDesc);
+    BodyDesc ballDesc;
+    ballDesc.type = BodyType::Dynamic;
+    ballDesc.shapes = {ColliderShape::Sphere(0.5f)};
+    ballDesc.pose.position = Vec3(0.0f, 3.0f, 0.0f);
+    const BodyId ball = local.CreateBody(ballDesc);
+    int begins = 0;
+    int ends = 0;
+    for (int i = 0; i < 150; ++i) {
+      local.Step(kDt);
+      for (const ContactEvent& event : local.Events()) {
+        begins += event.type == kBegin;
+        ends += event.type == kEnd;
+        if (event.type == kBegin) {
+          EXPECT_EQ(event.a, floor);
+          EXPECT_NEAR(event.normal.y, -1.0f, 1e-3f);  // from the ball (b) toward the floor (a)
+          EXPECT_NEAR(event.point.x, 0.0f, 1e-3f);
+          EXPECT_NEAR(event.point.y, 0.0f, 0.1f);  // the ball lands with some penetration
+        }
+      }
+    }
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_NEAR(local.GetPose(ball).position.y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(local.LinearVelocity(ball)), 0.01f);
+  }
+}
+
+// Without contacts the velocities follow the documented formulas exactly, step by step.
+TEST_F(PhysicsWorldTest, DragAngularDragAndMaxAngularVelocityFollowTheFormulas) {
+  struct Case {
+    float drag, angularDrag, maxAngularVelocity;
+    Vec3 force, gravity;
+    float gravityScale;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, 100.0f, Vec3(0.0f), Vec3(0.0f), 1.0f},
+      {0.5f, 0.5f, 100.0f, Vec3(0.0f), Vec3(0.0f), 1.0f},
+      {2.0f, 3.0f, 100.0f, Vec3(30.0f, 0.0f, -10.0f), Vec3(0.0f, -9.81f, 0.0f), 1.0f},
+      {0.5f, 0.0f, 100.0f, Vec3(0.0f), Vec3(0.0f, -9.81f, 0.0f), 0.25f},
+      {80.0f, 80.0f, 100.0f, Vec3(0.0f), Vec3(0.0f), 1.0f},  // drag * dt > 1 stops the body at once
+      {0.5f, 0.05f, 7.0f, Vec3(0.0f), Vec3(0.0f), 1.0f},     // angular speed held at the limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "drag " << c.drag << " angular drag " << c.angularDrag);
+    PhysicsWorld local;
+    local.SetGravity(c.gravity);
+    BodyDesc desc;
+    desc.type = BodyType::Dynamic;
+    desc.shapes = {ColliderShape::Sphere(0.5f)};
+    desc.mass = 10.0f;
+    desc.drag = c.drag;
+    desc.angularDrag = c.angularDrag;
+    desc.maxAngularVelocity = c.maxAngularVelocity;
+    desc.gravityScale = c.gravityScale;
+    const BodyId body = local.CreateBody(desc);
+    Vec3 v(4.0f, 1.0f, 0.0f);
+    Vec3 w(0.0f, 0.0f, 20.0f);
+    Vec3 x(0.0f);
+    local.SetLinearVelocity(body, v);
+    local.SetAngularVelocity(body, w);
+    w *= std::min(1.0f, c.maxAngularVelocity / glm::length(w));
+    EXPECT_NEAR(glm::length(local.AngularVelocity(body)), glm::length(w), 1e-4f);
+    for (int i = 0; i < 50; ++i) {
+      local.AddForce(body, c.force * 0.5f);
+      local.AddForce(body, c.force * 0.5f);
+      local.Step(kDt);
+      v = (v + (c.force / 10.0f + c.gravity * c.gravityScale) * kDt) * std::max(0.0f, 1.0f - c.drag * kDt);
+      w *= std::max(0.0f, 1.0f - c.angularDrag * kDt);
+      if (glm::length(w) > c.maxAngularVelocity) w *= c.maxAngularVelocity / glm::length(w);
+      x += v * kDt;
+    }
+    const float tolerance = 1e-3f * (1.0f + glm::length(v));
+    EXPECT_NEAR(local.LinearVelocity(body).x, v.x, tolerance);
+    EXPECT_NEAR(local.LinearVelocity(body).y, v.y, tolerance);
+    EXPECT_NEAR(local.LinearVelocity(body).z, v.z, tolerance);
+    EXPECT_NEAR(local.AngularVelocity(body).z, w.z, 1e-3f * (1.0f + w.z));
+    EXPECT_NEAR(glm::distance(local.GetPose(body).position, x), 0.0f, 1e-3f * (1.0f + glm::length(x)));
+    local.Step(kDt);  // forces were cleared by the previous step
+    EXPECT_NEAR(local.LinearVelocity(body).x, v.x * std::max(0.0f, 1.0f - c.drag * kDt), tolerance);
+  }
+}
+
+TEST_F(PhysicsWorldTest, BallRollsUnderForceAndComesToRestAfterIt) {
+  Floor(0.0f, 200.0f);
+  const BodyId ball = Ball(Vec3(0.0f, 0.5f, 0.0f));
+  world.SetDrag(ball, 0.5f);
+  world.SetAngularDrag(ball, 0.5f);
+  world.SetMaxAngularVelocity(ball, 7.0f);
+  for (int i = 0; i < 50; ++i) {
+    world.AddForce(ball, Vec3(50.0f, 0.0f, 0.0f));
+    world.Step(kDt);
+    EXPECT_LE(glm::length(world.AngularVelocity(ball)), 7.0f + 1e-4f);
+  }
+  EXPECT_GT(world.LinearVelocity(ball).x, 2.0f);
+  EXPECT_LT(world.AngularVelocity(ball).z, -2.0f);  // rolling toward +x turns about -z
+  EXPECT_NEAR(world.GetPose(ball).position.y, 0.5f, 0.02f);
+
+  StepFor(30.0f);
+  EXPECT_LT(glm::length(world.LinearVelocity(ball)), 0.01f);
+  EXPECT_FALSE(world.IsAwake(ball));
+  const float restX = world.GetPose(ball).position.x;
+  EXPECT_GT(restX, 3.0f);
+  StepFor(1.0f);
+  EXPECT_EQ(world.GetPose(ball).position.x, restX);
+
+  world.AddForce(ball, Vec3(0.0f, 0.0f, 50.0f));  // a force wakes it
+  world.Step(kDt);
+  EXPECT_TRUE(world.IsAwake(ball));
+  EXPECT_GT(world.LinearVelocity(ball).z, 0.0f);
+}
+
+// A floor of tiles rolls like one box: the edges where tiles meet neither lift nor slow the ball.
+TEST_F(PhysicsWorldTest, BallRollsOverTileSeamsAsOverOneFloor) {
+  struct Result {
+    Vec3 position;
+    float maxVerticalSpeed;
+  };
+  auto roll = [](bool tiled, float stepHeight) {
+    PhysicsWorld local;
+    if (tiled) {
+      for (int x = -20; x <= 20; ++x) {
+        for (int z = -20; z <= 20; ++z) {
+          BodyDesc tile;
+          tile.shapes = {ColliderShape::Box(Vec3(1.0f, 0.5f, 1.0f))};
+          tile.pose.position = Vec3(2.0f * x, -0.5f + (x >= 0 ? stepHeight : 0.0f), 2.0f * z);
+          local.CreateBody(tile);
+        }
+      }
+    } else {
+      BodyDesc floor;
+      floor.shapes = {ColliderShape::Box(Vec3(41.0f, 0.5f, 41.0f))};
+      floor.pose.position = Vec3(0.0f, -0.5f, 0.0f);
+      local.CreateBody(floor);
+    }
+    BodyDesc desc;
+    desc.type = BodyType::Dynamic;
+    desc.shapes = {ColliderShape::Sphere(0.5f)};
+    desc.pose.position = Vec3(-30.0f, 0.5f, -20.0f);
+    desc.mass = 10.0f;
+    desc.drag = 0.5f;
+    desc.angularDrag = 0.5f;
+    const BodyId ball = local.CreateBody(desc);
+    Result result{Vec3(0.0f), 0.0f};
+    for (int i = 0; i < 300; ++i) {
+      local.AddForce(ball, stepHeight > 0 ? Vec3(20.0f, 0.0f, 0.0f) : Vec3(100.0f, 0.0f, 70.0f));
+      local.Step(kDt);
+      result.maxVerticalSpeed = std::max(result.maxVerticalSpeed, std::abs(local.LinearVelocity(ball).y));
+    }
+    result.position = local.GetPose(ball).position;
+    return result;
+  };
+  const Result plain = roll(false, 0.0f);
+  const Result tiled = roll(true, 0.0f);
+  EXPECT_GT(plain.position.x, 0.0f);
+  EXPECT_NEAR(tiled.position.x, plain.position.x, 0.01f);
+  EXPECT_NEAR(tiled.position.z, plain.position.z, 0.01f);
+  EXPECT_LT(tiled.maxVerticalSpeed, 0.02f);
+  // A real step up is still an obstacle.
+  const Result stepped = roll(true, 0.2f);
+  EXPECT_LT(stepped.position.x, -1.0f);
+}
+
+TEST_F(PhysicsWorldTest, CollisionBeginsContinuesEveryStepAndEndsWhenTheBallRollsOff) {
+  const BodyId block = Box(Vec3(0.0f, -0.5f, 0.0f), Vec3(2.0f, 0.5f, 2.0f));
+  const BodyId ball = Ball(Vec3(-1.5f, 0.5f, 0.0f));
+  world.SetLinearVelocity(ball, Vec3(3.0f, 0.0f, 0.0f));
+  Events sequence;
+  for (int i = 0; i < 150; ++i) {
+    world.Step(kDt);
+    const Events events = PairEvents(block, ball);
+    EXPECT_LE(events.size(), 1u);
+    sequence.insert(sequence.end(), events.begin(), events.end());
+    if (events.empty()) {
+      EXPECT_TRUE(sequence.empty() || sequence.back() == kEnd);
+    }
+  }
+  ASSERT_GE(sequence.size(), 3u);
+  EXPECT_EQ(sequence.front(), kBegin);
+  EXPECT_EQ(sequence.back(), kEnd);
+  for (size_t i = 1; i + 1 < sequence.size(); ++i) EXPECT_EQ(sequence[i], kContinue) << "at " << i;
+  // The ball left over the edge at about x = 2 and fell.
+  EXPECT_LT(world.GetPose(ball).position.y, -1.0f);
+  EXPECT_GT(world.GetPose(ball).position.x, 2.0f);
+}
+
+TEST_F(PhysicsWorldTest, TriggerReportsRealContactsOnly) {
+  world.SetGravity(Vec3(0.0f));
+  BodyDesc desc;
+  desc.shapes = {ColliderShape::Box(Vec3(1.0f))};
+  desc.trigger = true;
+  desc.userValue = 7;
+  const BodyId trigger = world.CreateBody(desc);
+
+  // Straight through: one enter, one leave, and the ball passes untouched.
+  const BodyId through = Ball(Vec3(-6.0f, 0.0f, 0.0f), 8);
+  world.SetLinearVelocity(through, Vec3(4.0f, 0.0f, 0.0f));
+  // Past the corner: its bounds overlap the trigger's, its surface stays 0.07 away.
+  const BodyId past = Ball(Vec3(-0.6f, 0.0f, 3.4f), 9);
+  world.SetLinearVelocity(past, Vec3(2.0f, 0.0f, -2.0f));
+
+  Events throughEvents;
+  Events pastEvents;
+  bool enteredWithUserValues = false;
+  for (int i = 0; i < 125; ++i) {
+    world.Step(kDt);
+    const Events a = PairEvents(trigger, through);
+    const Events b = PairEvents(trigger, past);
+    throughEvents.insert(throughEvents.end(), a.begin(), a.end());
+    pastEvents.insert(pastEvents.end(), b.begin(), b.end());
+    for (const ContactEvent& event : world.Events()) {
+      if (event.type == kEnter && event.b == through) enteredWithUserValues = event.userA == 7 && event.userB == 8;
+    }
+  }
+  EXPECT_EQ(throughEvents, (Events{kEnter, kLeave}));
+  EXPECT_TRUE(enteredWithUserValues);
+  EXPECT_TRUE(pastEvents.empty());
+  EXPECT_NEAR(world.LinearVelocity(through).x, 4.0f, 1e-5f);
+  EXPECT_NEAR(world.GetPose(through).position.x, 4.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, LayerTableDisablesAPair) {
+  BodyDesc floorDesc;
+  floorDesc.shapes = {ColliderShape::Box(Vec3(10.0f, 0.5f, 10.0f))};
+  floorDesc.pose.position = Vec3(0.0f, -0.5f, 0.0f);
+  floorDesc.layer = 5;
+  const BodyId floor = world.CreateBody(floorDesc);
+  const BodyId ball = Ball(Vec3(0.0f, 0.5f, 0.0f));
+  world.SetLayer(ball, 3);
+  StepFor(3.0f);
+  EXPECT_EQ(PairEvents(floor, ball), Events{kContinue});
+  ASSERT_FALSE(world.IsAwake(ball));  // asleep on the floor: the change must wake it
+
+  world.SetLayersCollide(3, 5, false);
+  EXPECT_FALSE(world.LayersCollide(5, 3));
+  EXPECT_TRUE(world.LayersCollide(3, 3));
+  world.Step(kDt);
+  EXPECT_EQ(PairEvents(floor, ball), Events{kEnd});
+  StepFor(1.0f);
+  EXPECT_LT(world.GetPose(ball).position.y, -2.0f);
+
+  // Moving the ball to a layer that still collides brings the floor back.
+  world.SetLayer(ball, 4);
+  world.SetPose(ball, Pose{Vec3(0.0f, 0.5f, 0.0f)});
+  world.SetLinearVelocity(ball, Vec3(0.0f));
+  StepFor(1.0f);
+  EXPECT_NEAR(world.GetPose(ball).position.y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsWorldTest, KinematicPlatformCarriesBodiesByFriction) {
+  const BodyId platform = Floor(0.0f, 3.0f, BodyType::Kinematic);
+  const BodyId crate = Box(Vec3(-1.0f, 0.25f, 1.5f), Vec3(0.25f), BodyType::Dynamic);
+  const BodyId ball = Ball(Vec3(-1.0f, 0.5f, -1.5f));
+  StepFor(0.5f);
+  const Vec3 crateStart = world.GetPose(crate).position;
+  const Vec3 ballStart = world.GetPose(ball).position;
+  Pose pose = world.GetPose(platform);
+  bool contactLost = false;
+  for (int i = 0; i < 100; ++i) {  // 1 m/s along +x for two seconds
+    pose.position.x += 1.0f * kDt;
+    world.SetPose(platform, pose);
+    world.Step(kDt);
+    contactLost = contactLost || PairEvents(platform, ball) != Events{kContinue};
+  }
+  EXPECT_FALSE(contactLost);
+  EXPECT_NEAR(world.GetPose(platform).position.x, 2.0f, 1e-4f);
+  // A crate rides along; a free sphere rolls without slipping on the platform, which leaves its centre at 2/7
+  // of the platform's speed (friction spins it as much as it pushes it).
+  EXPECT_NEAR(world.GetPose(crate).position.x - crateStart.x, 2.0f, 0.1f);
+  EXPECT_NEAR(world.LinearVelocity(crate).x, 1.0f, 0.05f);
+  EXPECT_NEAR(world.LinearVelocity(ball).x, 2.0f / 7.0f, 0.03f);
+  EXPECT_GT(world.GetPose(ball).position.x - ballStart.x, 0.4f);
+
+  // A teleport carries nothing.
+  const Vec3 crateBefore = world.GetPose(crate).position;
+  world.SetLinearVelocity(crate, Vec3(0.0f));
+  world.SetAngularVelocity(crate, Vec3(0.0f));
+  pose.position.x += 0.2f;
+  world.TeleportPose(platform, pose);
+  world.Step(kDt);
+  EXPECT_NEAR(world.GetPose(crate).position.x, crateBefore.x, 5e-3f);
+}
+
+TEST_F(PhysicsWorldTest, KinematicLiftRaisesTheSphereWithoutLosingContact) {
+  const BodyId lift = Floor(0.0f, 2.0f, BodyType::Kinematic);
+  const BodyId ball = Ball(Vec3(0.0f, 0.5f, 0.0f));
+  StepFor(0.5f);
+  const int steps = 100;
+  for (int i = 1; i <= steps; ++i) {  // up 2 m in two seconds, easing in and out
+    const float t = float(i) / steps;
+    world.SetPose(lift, Pose{Vec3(0.0f, -0.5f + 2.0f * t * t * (3.0f - 2.0f * t), 0.0f)});
+    world.Step(kDt);
+    ASSERT_EQ(PairEvents(lift, ball), Events{kContinue}) << "step " << i;
+  }
+  StepFor(0.5f);
+  EXPECT_EQ(PairEvents(lift, ball), Events{kContinue});
+  EXPECT_NEAR(world.GetPose(ball).position.y, 2.5f, 0.02f);
+  EXPECT_NEAR(world.GetPose(ball).position.x, 0.0f, 0.01f);
+}
+
+TEST_F(PhysicsWorldTest, DynamicKinematicDynamicKeepsTheBody) {
+  const BodyId floor = Floor();
+  const BodyId ball = Ball(Vec3(0.0f, 0.5f, 0.0f), 42);
+  world.SetMass(ball, 50.0f);
+  world.SetLinearVelocity(ball, Vec3(2.0f, 0.0f, 0.0f));
+  StepFor(0.2f);
+  ASSERT_GT(glm::length(world.AngularVelocity(ball)), 1.0f);
+
+  world.SetKinematic(ball, true);
+  EXPECT_TRUE(world.IsKinematic(ball));
+  EXPECT_EQ(world.LinearVelocity(ball), Vec3(0.0f));
+  EXPECT_EQ(world.AngularVelocity(ball), Vec3(0.0f));
+  const Vec3 frozenAt = world.GetPose(ball).position;
+  StepFor(0.5f);
+  EXPECT_EQ(world.GetPose(ball).position, frozenAt);
+  EXPECT_EQ(PairEvents(floor, ball), Events{});  // kinematic against static: no pair
+
+  // Velocity given while kinematic is taken up on release, from the latest pose.
+  world.SetPose(ball, Pose{Vec3(5.0f, 0.5f, 0.0f)});
+  world.SetLinearVelocity(ball, Vec3(0.0f, 0.0f, 3.0f));
+  world.SetKinematic(ball, false);
+  EXPECT_EQ(world.Type(ball), BodyType::Dynamic);
+  EXPECT_EQ(world.Mass(ball), 50.0f);
+  EXPECT_EQ(world.UserValue(ball), 42u);
+  world.Step(kDt);
+  EXPECT_EQ(PairEvents(floor, ball), Events{kBegin});
+  StepFor(0.5f);
+  const Vec3 position = world.GetPose(ball).position;
+  EXPECT_NEAR(position.x, 5.0f, 0.01f);
+  EXPECT_GT(position.z, 1.0f);
+  EXPECT_NEAR(position.y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsWorldTest, RemovingABodyEndsItsContactsOnce) {
+  const BodyId floor = Floor();
+  BodyDesc triggerDesc;
+  triggerDesc.shapes = {ColliderShape::Box(Vec3(1.0f))};
+  triggerDesc.pose.position = Vec3(0.0f, 0.5f, 0.0f);
+  triggerDesc.trigger = true;
+  const BodyId trigger = world.CreateBody(triggerDesc);
+  const BodyId ball = Ball(Vec3(0.0f, 0.5f, 0.0f), 77);
+  const BodyId other = Ball(Vec3(3.0f, 0.5f, 0.0f));
+  StepFor(0.2f);
+  ASSERT_EQ(PairEvents(floor, ball), Events{kContinue});
+
+  world.RemoveBody(ball);
+  EXPECT_FALSE(world.Contains(ball));
+  EXPECT_EQ(PairEvents(floor, ball), Events{kContinue});  // the last step's events stay as they were
+  world.Step(kDt);
+  EXPECT_EQ(PairEvents(floor, ball), Events{kEnd});
+  EXPECT_EQ(PairEvents(trigger, ball), Events{kLeave});
+  for (const ContactEvent& event : world.Events()) {
+    if (event.b == ball) {
+      EXPECT_EQ(event.userB, 77u);
+    }
+  }
+  EXPECT_EQ(PairEvents(floor, other), Events{kContinue});
+  world.Step(kDt);
+  EXPECT_EQ(PairEvents(floor, ball), Events{});
+
+  // The slot is reused under a new id; the old id stays dead.
+  const BodyId again = Ball(Vec3(0.0f, 0.5f, 0.0f));
+  EXPECT_EQ(again.index, ball.index);
+  EXPECT_FALSE(again == ball);
+  EXPECT_FALSE(world.Contains(ball));
+
+  // Removing the floor under a resting ball lets it fall.
+  world.RemoveBody(floor);
+  StepFor(1.0f);
+  EXPECT_LT(world.GetPose(other).position.y, -1.0f);
+}
+
+TEST_F(PhysicsWorldTest, ContinuousCollisionStopsAFastBallAtAThinWall) {
+  for (const bool continuous : {false, true}) {
+    SCOPED_TRACE(continuous ? "continuous" : "discrete");
+    PhysicsWorld local;
+    local.SetGravity(Vec3(0.0f));
+    BodyDesc wall;
+    wall.shapes = {ColliderShape::Box(Vec3(0.05f, 2.0f, 2.0f))};
+    local.CreateBody(wall);
+    BodyDesc desc;
+    desc.type = BodyType::Dynamic;
+    desc.shapes = {ColliderShape::Sphere(0.5f)};
+    desc.pose.position = Vec3(-3.0f, 0.0f, 0.0f);
+    desc.continuousCollision = continuous;
+    const BodyId ball = local.CreateBody(desc);
+    local.SetLinearVelocity(ball, Vec3(90.0f, 0.0f, 0.0f));  // 1.8 m a step
+    for (int i = 0; i < 10; ++i) local.Step(kDt);
+    if (continuous) {
+      EXPECT_LT(local.GetPose(ball).position.x, 0.0f);
+    } else {
+      EXPECT_GT(local.GetPose(ball).position.x, 0.0f);  // what the option is for
+    }
+  }
+}
+
+TEST_F(PhysicsWorldTest, RaycastFindsTheFirstBodyInTheMask) {
+  Floor();  // layer 0
+  const BodyId ball = Ball(Vec3(0.0f, 2.0f, 0.0f));
+  world.SetLayer(ball, 1);
+  BodyDesc triggerDesc;
+  triggerDesc.shapes = {ColliderShape::Box(Vec3(1.0f))};
+  triggerDesc.pose.position = Vec3(0.0f, 5.0f, 0.0f);
+  triggerDesc.trigger = true;
+  world.CreateBody(triggerDesc);
+
+  const auto floorHit = world.Raycast(Vec3(0.0f, 10.0f, 0.0f), Vec3(0.0f, -2.0f, 0.0f), 100.0f, ~(1u << 1));
+  ASSERT_TRUE(floorHit.has_value());
+  EXPECT_EQ(floorHit->userValue, 1u);
+  EXPECT_NEAR(floorHit->point.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(floorHit->normal.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(floorHit->distance, 10.0f, 1e-3f);
+
+  const auto ballHit = world.Raycast(Vec3(0.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f);
+  ASSERT_TRUE(ballHit.has_value());
+  EXPECT_EQ(ballHit->body, ball);
+  EXPECT_NEAR(ballHit->point.y, 2.5f, 1e-3f);
+
+  const auto triggerHit =
+      world.Raycast(Vec3(0.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, PhysicsWorld::kAllLayers, true);
+  ASSERT_TRUE(triggerHit.has_value());
+  EXPECT_NEAR(triggerHit->point.y, 6.0f, 1e-3f);
+  EXPECT_FALSE(world.Raycast(Vec3(0.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 5.0f, ~(1u << 1)).has_value());
+}
+
+TEST_F(PhysicsWorldTest, SameInputsGiveTheSameResults) {
+  auto run = [](std::vector<float>& trace) {
+    PhysicsWorld local;
+    for (int x = -3; x <= 3; ++x) {
+      for (int z = -3; z <= 3; ++z) {
+        BodyDesc tile;
+        tile.shapes = {ColliderShape::Box(Vec3(1.0f, 0.5f, 1.0f))};
+        tile.pose.position = Vec3(2.0f * x, -0.5f - 0.01f * float((x + z) & 1), 2.0f * z);
+        local.CreateBody(tile);
+      }
+    }
+    BodyDesc desc;
+    desc.type = BodyType::Dynamic;
+    desc.shapes = {ColliderShape::Sphere(0.5f)};
+    desc.pose.position = Vec3(0.3f, 1.0f, -0.2f);
+    desc.mass = 10.0f;
+    desc.drag = 0.5f;
+    desc.angularDrag = 0.5f;
+    const BodyId ball = local.CreateBody(desc);
+    for (int i = 0; i < 300; ++i) {
+      local.AddForce(ball, Vec3(40.0f * std::sin(i * 0.05f), 0.0f, 40.0f * std::cos(i * 0.03f)));
+      local.Step(kDt);
+      const Pose pose = local.GetPose(ball);
+      trace.insert(trace.end(), {pose.position.x, pose.position.y, pose.position.z, pose.rotation.w});
+    }
+  };
+  std::vector<float> first;
+  std::vector<float> second;
+  run(first);
+  run(second);
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+}  // namespace
+}  // namespace engine

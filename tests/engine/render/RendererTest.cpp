@@ -1,0 +1,214 @@
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+namespace {
+
+// One offscreen context for the suite: creating one takes tens of milliseconds.
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SetVerboseLog(false);
+    GraphicsDeviceOptions options;
+    options.offscreen = true;
+    options.width = 90;
+    options.height = 160;
+    device = GraphicsDevice::Create(options, &deviceError).release();
+    if (!device) return;
+    renderer = Renderer::Create(*device, &rendererError).release();
+  }
+  static void TearDownTestSuite() {
+    delete renderer;
+    delete device;
+    renderer = nullptr;
+    device = nullptr;
+  }
+  void SetUp() override {
+    if (!device) GTEST_SKIP() << "no GL context could be created: " << deviceError;
+    ASSERT_NE(renderer, nullptr) << rendererError;
+  }
+
+  static void ExpectColor(const Image& image, int x, int y, int r, int g, int b, int tolerance = 3) {
+    const auto p = image.At(x, y);
+    EXPECT_NEAR(p[0], r, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(p[1], g, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(p[2], b, tolerance) << "at " << x << "," << y;
+  }
+
+  static GraphicsDevice* device;
+  static Renderer* renderer;
+  static std::string deviceError, rendererError;
+};
+GraphicsDevice* RendererTest::device = nullptr;
+Renderer* RendererTest::renderer = nullptr;
+std::string RendererTest::deviceError, RendererTest::rendererError;
+
+TEST_F(RendererTest, DrawsBackdropAndALitSphere) {
+  EXPECT_EQ(device->drawableSize(), glm::ivec2(90, 160));
+  const MeshHandle sphere = renderer->CreateMesh(MakeSphereMesh(2));
+  OrthoCamera camera;  // at the origin looking along +Z
+  camera.size = 5.0f;
+  DirectionalLight light;
+  light.direction = camera.Forward();  // from behind the camera, straight at the sphere's near side
+  light.color = Color(0.8f, 0.8f, 0.8f, 1.0f);
+  light.ambient = Color(0.2f, 0.2f, 0.2f, 1.0f);
+  Material red;
+  red.SetColor("_Color", Color(1.0f, 0.0f, 0.0f, 1.0f));
+
+  renderer->BeginFrame();
+  renderer->SetLight(light);
+  renderer->BeginCamera(camera);
+  Material backdrop(Shading::Backdrop);
+  backdrop.SetColor("_BottomColor", Color(0.0f, 0.0f, 1.0f, 1.0f));
+  backdrop.SetColor("_TopColor", Color(0.0f, 1.0f, 0.0f, 1.0f));
+  renderer->DrawMesh(MeshHandle{}, red, Mat4(1.0f));  // no mesh: ignored
+  renderer->DrawMesh(sphere, red, glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, 10.0f)) *
+                                      glm::scale(Mat4(1.0f), Vec3(4.0f)));
+  renderer->DrawMesh(sphere, backdrop, Mat4(1.0f));  // any mesh: the backdrop covers the viewport
+  renderer->EndCamera();
+  renderer->EndFrame();
+  const Image frame = renderer->ReadPixels();
+  ASSERT_EQ(frame.width, 90);
+  ASSERT_EQ(frame.height, 160);
+
+  // Bottom row blue, top row green (top row first in the image), the gradient in between.
+  ExpectColor(frame, 2, 159, 0, 0, 255);
+  ExpectColor(frame, 87, 0, 0, 255, 0);
+  ExpectColor(frame, 2, 80, 0, 128, 127, 4);
+  // The sphere's centre faces the light: ambient plus nearly all the light.
+  const auto c = frame.At(45, 80);
+  EXPECT_GE(c[0], 230);
+  EXPECT_LE(c[1], 3);
+  EXPECT_LE(c[2], 3);
+  // Its rim turns away from the light, so it is darker than the centre.
+  EXPECT_LT(frame.At(45, 80 - 60)[0], c[0] - 40);
+  EXPECT_EQ(renderer->stats().cameras, 1);
+  EXPECT_EQ(renderer->stats().drawCalls, 2);
+  renderer->DestroyMesh(sphere);
+  EXPECT_TRUE(renderer->MeshBounds(sphere).IsEmpty());
+}
+
+TEST_F(RendererTest, CamerasDrawInOrderWithinTheirViewports) {
+  const MeshHandle box = renderer->CreateMesh(MakeBoxMesh());
+  OrthoCamera back;
+  back.clearColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+  OrthoCamera front;
+  front.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+  front.clear = CameraClear::DepthOnly;
+  Material white(Shading::Unlit);
+  white.SetColor("_Color", Color(1.0f));
+  Material half(Shading::Unlit, BlendMode::Alpha);
+  half.SetColor("_Color", Color(0.0f, 0.0f, 1.0f, 0.5f));
+
+  renderer->BeginFrame();
+  renderer->BeginCamera(back);
+  renderer->EndCamera();
+  renderer->BeginCamera(front);
+  // A white box, with a translucent blue one in front of it: blended over, not hidden.
+  renderer->DrawMesh(box, half, glm::translate(Mat4(1.0f), Vec3(0, 0, 5)) * glm::scale(Mat4(1.0f), Vec3(2.0f)));
+  renderer->DrawMesh(box, white, glm::translate(Mat4(1.0f), Vec3(0, 0, 8)) * glm::scale(Mat4(1.0f), Vec3(4.0f)));
+  renderer->EndCamera();
+  renderer->EndFrame();
+  const Image frame = renderer->ReadPixels();
+  ExpectColor(frame, 10, 80, 255, 0, 0);      // left half: only the first camera
+  ExpectColor(frame, 67, 80, 128, 128, 255);  // right half centre: blue over white
+  ExpectColor(frame, 67, 10, 255, 0, 0);      // right half, above the boxes: what the first camera left
+  renderer->DestroyMesh(box);
+}
+
+TEST_F(RendererTest, OverlayDrawsRectanglesAndTextOnTop) {
+  std::string error;
+  const auto font = Font::Load(TILTSCAPE_BUILD_DIR "/content/Fonts/DejaVuSans-Bold.ttf", &error);
+  ASSERT_NE(font, nullptr) << error;
+  Image checker(2, 2, Color(1.0f));
+  checker.Set(1, 0, Color(0.0f, 0.0f, 0.0f, 1.0f));
+  checker.Set(0, 1, Color(0.0f, 0.0f, 0.0f, 1.0f));
+  const TextureHandle texture = renderer->CreateTexture(checker, TextureFilter::Pixelated);
+
+  renderer->BeginFrame();
+  renderer->BeginOverlay();
+  ScreenRect panel;
+  panel.position = {10.0f, 10.0f};
+  panel.size = {70.0f, 40.0f};
+  panel.color = Color(0.0f, 1.0f, 0.0f, 1.0f);
+  panel.cornerRadius = 12.0f;
+  renderer->DrawRect(panel);
+  ScreenRect picture;
+  picture.position = {10.0f, 100.0f};
+  picture.size = {40.0f, 40.0f};
+  picture.texture = texture;
+  renderer->DrawRect(picture);
+  TextLayoutOptions o;
+  o.size = 30.0f;
+  o.align = TextAlign::Center;
+  o.verticalAlign = TextVerticalAlign::Middle;
+  renderer->DrawScreenText(*font, "I", {45.0f, 30.0f}, o, Color(1.0f));
+  renderer->EndOverlay();
+  renderer->EndFrame();
+  const Image frame = renderer->ReadPixels();
+
+  ExpectColor(frame, 20, 30, 0, 255, 0);    // inside the panel
+  ExpectColor(frame, 11, 11, 0, 0, 0, 40);  // the rounded corner is cut away
+  ExpectColor(frame, 45, 30, 255, 255, 255, 10);  // the letter's stem on the panel
+  ExpectColor(frame, 20, 110, 255, 255, 255);     // texture's top left is white...
+  ExpectColor(frame, 40, 110, 0, 0, 0);           // ...its top right black, as in the image
+  ExpectColor(frame, 20, 130, 0, 0, 0);
+  renderer->DestroyTexture(texture);
+}
+
+TEST_F(RendererTest, PngScreenshotIsWritten) {
+  renderer->BeginFrame();
+  OrthoCamera camera;
+  renderer->BeginCamera(camera);
+  renderer->DrawBackdrop(Color(0.1f, 0.0f, 0.2f, 1.0f), Color(0.3f, 0.0f, 0.4f, 1.0f));
+  renderer->EndCamera();
+  renderer->EndFrame();
+  const std::string path = TILTSCAPE_BUILD_DIR "/render-test-screenshot.png";
+  std::string error;
+  EXPECT_TRUE(WritePng(path, renderer->ReadPixels(), &error)) << error;
+  EXPECT_FALSE(WritePng("/nonexistent/dir/shot.png", renderer->ReadPixels(), &error));
+  EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The web build gets OpenGL ES 3.0: the same shaders must build and draw there.
+TEST(RendererGles, BuildsItsShadersAndDrawsOnAnEsContext) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SetVerboseLog(false);
+  GraphicsDeviceOptions options;
+  options.offscreen = true;
+  options.forceGles = true;
+  options.width = 32;
+  options.height = 64;
+  std::string error;
+  auto device = GraphicsDevice::Create(options, &error);
+  if (!device) GTEST_SKIP() << "no OpenGL ES context could be created: " << error;
+  EXPECT_TRUE(device->isGles());
+  auto renderer = Renderer::Create(*device, &error);
+  ASSERT_NE(renderer, nullptr) << error;
+  renderer->BeginFrame();
+  renderer->BeginCamera(OrthoCamera{});
+  renderer->DrawBackdrop(Color(1.0f, 0.0f, 0.0f, 1.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+  renderer->EndCamera();
+  renderer->EndFrame();
+  const auto p = renderer->ReadPixels().At(16, 32);
+  EXPECT_NEAR(p[0], 255, 2);
+  EXPECT_NEAR(p[1], 0, 2);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Probe : public Component {
+ public:
+  std::string tag = "p";
+  void Note(const char* what) {
+    if (g_calls) g_calls->push_back(tag + "." + what);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct SceneFixture : ::testing::Test {
+  Engine engine;
+  std::vector<std::string> calls;
+  void SetUp() override {
+    g_calls = &calls;
+    engine.StartEmptyScene("A");
+  }
+  void TearDown() override { g_calls = nullptr; }
+};
+
+TEST_F(SceneFixture, LifecycleOrderAndDeferredDestroy) {
+  SceneObject& o = engine.CreateObject("Thing");
+  o.AddComponent<Probe>();
+  engine.RunFrame(0.016f);
+  Ref<SceneObject> ref(&o);
+  engine.Destroy(o);
+  EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+  EXPECT_EQ(engine.Find("Thing"), nullptr) << "an object being destroyed is not found";
+  engine.RunFrame(0.016f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.OnDisable",
+                                             "p.OnDestroy"}));
+}
+
+TEST_F(SceneFixture, InactiveObjectsWakeWhenFirstActivated) {
+  SceneObject& parent = engine.CreateObject("Parent");
+  parent.SetActive(false);
+  SceneObject& child = engine.CreateObject("Child");
+  child.transform().SetParent(&parent.transform());
+  child.AddComponent<Probe>();
+  engine.RunFrame(0.016f);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(engine.Find("Child"), nullptr);
+  parent.SetActive(true);
+  engine.RunFrame(0.016f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
+  EXPECT_EQ(engine.Find("Child"), &child);
+}
+
+TEST_F(SceneFixture, PersistentObjectsSurviveSceneLoadsAndSceneObjectsDoNot) {
+  SceneObject& kept = engine.CreateObject("Kept");
+  kept.SetPersistent();
+  SceneObject& keptChild = engine.CreateObject("KeptChild");
+  keptChild.transform().SetParent(&kept.transform());
+  SceneObject& platform = engine.CreateObject("Platform");
+  platform.transform().SetLocalPosition({5, 0, 0});
+  SceneObject& rider = engine.CreateObject("Rider");
+  rider.SetPersistent();
+  rider.transform().SetParent(&platform.transform(), false);
+  rider.transform().SetLocalPosition({1, 0, 0});
+  Ref<SceneObject> platformRef(&platform);
+
+  engine.StartEmptyScene("B");
+  EXPECT_FALSE(platformRef);
+  EXPECT_EQ(engine.Find("Kept"), &kept);
+  EXPECT_EQ(engine.Find("KeptChild"), &keptChild);
+  ASSERT_EQ(engine.Find("Rider"), &rider);
+  EXPECT_EQ(rider.transform().parent(), nullptr) << "a persistent object under a scene object is detached";
+  EXPECT_FLOAT_EQ(rider.transform().position().x, 6.0f) << "and keeps its world position";
+  EXPECT_EQ(engine.activeSceneName(), "B");
+}
+
+TEST_F(SceneFixture, WorldPoseFollowsTheHierarchy) {
+  SceneObject& parent = engine.CreateObject("P");
+  parent.transform().SetLocalPosition({1, 2, 3});
+  parent.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+  SceneObject& child = engine.CreateObject("C");
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().SetLocalPosition({0, 0, 1});
+  const Vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(p.z, 3.0f, 1e-5f);
+  child.transform().SetParent(nullptr, true);
+  EXPECT_NEAR(child.transform().localPosition().x, 2.0f, 1e-5f);
+  EXPECT_EQ(parent.transform().Find("C"), nullptr);
+}
+
+TEST_F(SceneFixture, DestroyingAParentDestroysItsChildrenOnce) {
+  SceneObject& parent = engine.CreateObject("P");
+  parent.AddComponent<Probe>().tag = "parent";
+  SceneObject& child = engine.CreateObject("C");
+  child.transform().SetParent(&parent.transform());
+  child.AddComponent<Probe>().tag = "child";
+  calls.clear();
+  engine.Destroy(child);
+  engine.Destroy(parent);
+  engine.RunFrame(0.016f);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "child.OnDestroy"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "parent.OnDestroy"), 1);
+  EXPECT_TRUE(engine.objects().empty());
+}
+
+}  // namespace

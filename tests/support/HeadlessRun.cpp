@@ -1,0 +1,78 @@
+#include "HeadlessRun.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace testing_support {
+
+std::string MakeTempDir() {
+  std::string pattern = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
+                        "/tiltscape-test-XXXXXX";
+  char* made = mkdtemp(pattern.data());
+  return made ? std::string(made) : std::string();
+}
+
+std::string FixturePath(const std::string& relative) { return std::string(TILTSCAPE_TEST_FIXTURES) + "/" + relative; }
+
+namespace {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+RunResult RunGame(const std::vector<std::string>& args) {
+  const std::string dir = MakeTempDir();
+  const std::string exe = std::string(TILTSCAPE_BUILD_DIR) + "/tiltscape";
+  std::vector<std::string> all{exe};
+  bool hasDataDir = false;
+  for (const auto& a : args) hasDataDir |= a == "--data-dir";
+  if (!hasDataDir) { all.push_back("--data-dir"); all.push_back(dir + "/data"); }
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string outPath = dir + "/out.txt", errPath = dir + "/err.txt";
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  RunResult r;
+  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  r.out = ReadAll(outPath);
+  r.err = ReadAll(errPath);
+  return r;
+}
+
+nlohmann::json RunResult::Report() const {
+  const auto start = out.find("\n{") != std::string::npos ? out.find("\n{") + 1 : out.find('{');
+  if (start == std::string::npos) return nullptr;
+  return nlohmann::json::parse(out.substr(start), nullptr, false);
+}
+
+std::vector<std::string> RunResult::Lines(const std::string& prefix) const {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,29 @@
+#pragma once
+// Runs the built game executable for a test and captures what it printed.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+  // The JSON report printed last on standard output (with --report -); null if none.
+  nlohmann::json Report() const;
+  // Lines of standard output that start with `prefix`.
+  std::vector<std::string> Lines(const std::string& prefix) const;
+};
+
+// Runs build/tiltscape with these arguments (no shell involved) and a fresh data directory unless
+// the arguments give one.
+RunResult RunGame(const std::vector<std::string>& args);
+
+// A new empty folder under the system's temporary folder.
+std::string MakeTempDir();
+
+std::string FixturePath(const std::string& relative);
+
+}  // namespace testing_support
