@@ -242,6 +242,42 @@ TEST_F(AudioManagerTest, TheNextSongFollowsWhenOneEndsButNotWhilePaused) {
   EXPECT_EQ(SongOf(music), order[2]);
 }
 
+TEST(AudioManagerMissingClips, AMissingSongIsSkippedAtTheNextCheck) {
+  engine::SetVerboseLog(false);
+  engine::ClearLoggedErrors();
+  engine::test::ScratchDir dir;
+  const std::string present = GameData::MUSIC_CLIP_NAMES[0];
+  engine::test::WriteTone(dir.Path() / ("Audio/Music/" + present + ".wav"), {.seconds = kSongSeconds});
+  engine::Engine engine;
+  engine::AudioSubsystem::Install(engine, {true, {dir.Path()}});
+  engine.StartEmptyScene("Test");
+  AudioManager& manager = AudioManager::Instance();
+  EXPECT_EQ(engine::LoggedErrors().size(), GameData::SFX_CLIP_NAMES.size() + GameData::MUSIC_CLIP_NAMES.size() + 1)
+      << "each missing clip is reported";
+  manager.PlaySound("exit0");  // a voice without a clip: silent, no harm
+  manager.NextSong();
+  // Four silent songs take half a second each; the one that exists plays its length.
+  double seconds = 0.0;
+  while (manager.songInd() < static_cast<int>(GameData::MUSIC_CLIP_NAMES.size()) - 1 && seconds < 10.0) {
+    const bool missing = manager.music().clip() == nullptr;
+    const int songInd = manager.songInd();
+    double played = 0.0;
+    while (manager.songInd() == songInd && played < 10.0) {
+      engine.RunFrame(kFrame);
+      played += kFrame;
+    }
+    if (missing) {
+      EXPECT_NEAR(played, 0.5, 2 * kFrame) << "song " << songInd;
+    } else {
+      EXPECT_GT(played, kSongSeconds - 2 * kFrame) << "song " << songInd;
+      EXPECT_LT(played, kSongSeconds + 0.5 + 2 * kFrame) << "song " << songInd;
+    }
+    seconds += played;
+  }
+  EXPECT_LT(seconds, 4 * 0.5 + kSongSeconds + 0.5 + 0.2);
+  engine::ClearLoggedErrors();
+}
+
 TEST_F(AudioManagerTest, FadesReachTheRequestedVolumeTimesTheBase) {
   AudioManager& manager = AudioManager::Instance();
   const AudioPlayer& music = manager.music();
