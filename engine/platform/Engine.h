@@ -72,6 +72,7 @@ class Engine {
   // --- Content and systems -------------------------------------------------------------------------
   void SetAssets(std::unique_ptr<Assets> assets);
   Assets& assets();
+  bool hasAssets() const { return _assets != nullptr; }
   template <class T>
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
