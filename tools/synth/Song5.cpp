@@ -1,0 +1,7 @@
+#include "Composer.h"
+#include "Patches.h"
+#include "Songs.h"
+
+namespace synth {
+Score ComposeSong5() { return ComposeSong0(); }
+}  // namespace synth
