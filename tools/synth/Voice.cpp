@@ -59,33 +59,35 @@ void RenderVoice(const Patch& patch, const NoteSound& note, double sampleRate, R
       const double env = std::exp(-t / std::max(1e-3f, patch.filterDecay));
       filter.SetCutoff(patch.cutoff * keyFactor * std::exp2(patch.filterEnvOctaves * env), patch.resonance, sampleRate);
     }
-    const size_t blockEnd = std::min(length, blockStart + kBlock);
-    for (size_t i = blockStart; i < blockEnd; ++i) {
-      float value = 0.0f;
-      if (fm) {
-        value = Sine(carrier + fmDepth * Sine(modulator));
+    const double modulatorIncrement = increment * patch.fmRatio;
+    const size_t count = std::min(length - blockStart, kBlock);
+    float block[kBlock] = {};
+    if (fm) {
+      for (size_t i = 0; i < count; ++i) {
+        block[i] = Sine(carrier + fmDepth * SineOfUnit(modulator));
         carrier += increment;
-        modulator += increment * patch.fmRatio;
+        modulator += modulatorIncrement;
         if (carrier >= 1.0) carrier -= 1.0;
-        modulator -= static_cast<double>(static_cast<long long>(modulator));
-      } else {
-        for (int u = 0; u < unison; ++u) value += first[u].Next(increment * spread[u]);
-        value *= unisonGain;
+        while (modulator >= 1.0) modulator -= 1.0;
       }
-      if (patch.mix2 > 0.0f) {
-        float extra = 0.0f;
-        for (int u = 0; u < unison; ++u) extra += second[u].Next(increment * spread[u] * secondRatio);
-        value += patch.mix2 * extra * unisonGain;
-      }
-      if (patch.sub > 0.0f) value += patch.sub * sub.Next(increment * 0.5);
-      if (patch.noise > 0.0f) {
+    } else {
+      for (int u = 0; u < unison; ++u) first[u].AddBlock(block, count, increment * spread[u], unisonGain);
+    }
+    if (patch.mix2 > 0.0f)
+      for (int u = 0; u < unison; ++u)
+        second[u].AddBlock(block, count, increment * spread[u] * secondRatio, patch.mix2 * unisonGain);
+    if (patch.sub > 0.0f) sub.AddBlock(block, count, increment * 0.5, patch.sub);
+    if (patch.noise > 0.0f) {
+      for (size_t i = 0; i < count; ++i) {
         // Slightly smoothed noise sits better under a tone than raw white noise.
         lastNoise = 0.5f * lastNoise + 0.5f * rng.Bipolar();
-        value += patch.noise * lastNoise;
+        block[i] += patch.noise * lastNoise;
       }
-      if (filtered) value = filter.Process(value).low;
-      out[start + i] += value * envelope.Next() * amplitude;
     }
+    if (filtered)
+      for (size_t i = 0; i < count; ++i) block[i] = filter.Process(block[i]).low;
+    float* target = out.data() + start + blockStart;
+    for (size_t i = 0; i < count; ++i) target[i] += block[i] * envelope.Next() * amplitude;
   }
 }
 
