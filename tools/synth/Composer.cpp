@@ -7,7 +7,6 @@
 
 namespace synth {
 namespace {
-constexpr double kStepBeats = 0.25;
 
 struct PatternEvent {
   int step;

@@ -89,7 +89,7 @@ void Metal(double decay, double seconds, float velocity, double sr, Rng& rng, Si
   for (size_t i = 0; i < length; ++i) {
     float metal = 0.0f;
     for (size_t k = 0; k < ring.size(); ++k) metal += ring[k].Next(kRatios[k] * 190.0 / sr);
-    const float mixed = metal * 0.12f + rng.Bipolar() * 0.7f;
+    const float mixed = (metal * 0.12f + rng.Bipolar() * 0.7f) * 1.5f;
     const float bright = high2.Process(high.Process(mixed).high).high;
     out[start + i] += bright * fall.Next() * velocity * Edge(i, length, sr);
   }

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr unsigned kDefaultMaxJobs = 4;
+
 struct Options {
   std::filesystem::path output;
   unsigned jobs = 0;
@@ -36,7 +38,7 @@ void PrintUsage() {
   std::puts(
       "usage: tiltscape_synth OUTPUT_DIR [--jobs N] [--only NAME]... [--stats]\n"
       "  Renders the game's clips to OUTPUT_DIR/Sfx/<name>.wav and OUTPUT_DIR/Music/<name>.wav.\n"
-      "  --jobs N     worker threads (default: the number of cores)\n"
+      "  --jobs N     worker threads (default: the number of cores, at most 4)\n"
       "  --only NAME  render just this clip (repeatable)\n"
       "  --stats      print length, peak and RMS level of each clip\n"
       "  --list       print the clip paths and exit");
@@ -90,14 +92,17 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, options, exitCode)) return exitCode;
 
   const std::vector<synth::ClipRecipe>& clips = synth::Clips();
+  for (const std::string& name : options.only) {
+    const bool known = std::any_of(clips.begin(), clips.end(), [&](const synth::ClipRecipe& c) { return c.name == name; });
+    if (!known) {
+      std::fprintf(stderr, "tiltscape_synth: no clip named '%s' (see --list)\n", name.c_str());
+      return 2;
+    }
+  }
   std::vector<size_t> chosen;
   for (size_t i = 0; i < clips.size(); ++i)
     if (options.only.empty() || std::find(options.only.begin(), options.only.end(), clips[i].name) != options.only.end())
       chosen.push_back(i);
-  if (chosen.size() < std::max<size_t>(1, options.only.size())) {
-    std::fprintf(stderr, "tiltscape_synth: unknown clip name among --only (see --list)\n");
-    return 2;
-  }
   for (const char* folder : {"Sfx", "Music"}) {
     std::error_code code;
     std::filesystem::create_directories(options.output / folder, code);
@@ -128,7 +133,8 @@ int main(int argc, char** argv) {
       outcome.seconds = static_cast<double>(signal.size()) / clip.sampleRate;
     }
   };
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // Past four workers the songs no longer finish sooner, they only hold more buffers at once.
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kDefaultMaxJobs);
   const unsigned jobs = std::min<unsigned>(options.jobs > 0 ? options.jobs : cores, static_cast<unsigned>(chosen.size()));
   std::vector<std::thread> workers;
   for (unsigned j = 1; j < jobs; ++j) workers.emplace_back(work);

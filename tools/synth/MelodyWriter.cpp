@@ -6,7 +6,6 @@
 
 namespace synth {
 namespace {
-constexpr double kStepBeats = 0.25;
 constexpr int kStepsPerBeat = 4;
 
 void Append(std::vector<MelodyNote>& out, const std::vector<MelodyNote>& bar, double offset) {

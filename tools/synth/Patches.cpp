@@ -240,7 +240,7 @@ Instrument Brass() {
 Instrument Harp(float brightness, float ringSeconds) {
   Instrument instrument;
   instrument.kind = InstrumentKind::Pluck;
-  instrument.pluck = {brightness, ringSeconds, 0.7f};
+  instrument.pluck = {brightness, ringSeconds, 0.95f};
   return instrument;
 }
 

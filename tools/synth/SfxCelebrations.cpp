@@ -11,18 +11,17 @@
 
 namespace synth {
 namespace {
-constexpr double kRate = kSfxSampleRate;
 
 // The deep thump of a shell bursting: low noise and a falling sine.
 void AddBoom(Signal& out, size_t start, float gain, Rng& rng) {
-  const size_t length = SamplesOf(1.2, kRate);
+  const size_t length = SamplesOf(1.2, kEffectRate);
   if (out.size() < start + length) out.resize(start + length, 0.0f);
   Svf low;
-  low.SetCutoff(260.0, 0.8, kRate);
+  low.SetCutoff(260.0, 0.8, kEffectRate);
   double phase = 0.0;
   for (size_t i = 0; i < length; ++i) {
-    const double t = i / kRate;
-    phase += (40.0 + 60.0 * std::exp(-t / 0.08)) / kRate;
+    const double t = i / kEffectRate;
+    phase += (40.0 + 60.0 * std::exp(-t / 0.08)) / kEffectRate;
     const double attack = std::fmin(1.0, t / 0.002);
     const float rumble = low.Process(rng.Bipolar()).low * 2.2f * static_cast<float>(std::exp(-t / 0.32));
     const float thump = Sine(phase) * static_cast<float>(std::exp(-t / 0.18));
@@ -37,11 +36,11 @@ void AddCrackle(Signal& out, size_t start, double seconds, double popsPerSecond,
     const double rate = popsPerSecond * std::exp(-t / (seconds * 0.45));
     t += -std::log(1.0 - 0.999 * rng.Uniform()) / std::fmax(rate, 1.0);
     if (t >= seconds) break;
-    const size_t begin = start + SamplesOf(t, kRate);
-    const size_t length = SamplesOf(0.004 + 0.006 * rng.Uniform(), kRate);
+    const size_t begin = start + SamplesOf(t, kEffectRate);
+    const size_t length = SamplesOf(0.004 + 0.006 * rng.Uniform(), kEffectRate);
     if (out.size() < begin + length) out.resize(begin + length, 0.0f);
     Svf band;
-    band.SetCutoff(brightness * (0.5 + rng.Uniform()), 1.5, kRate);
+    band.SetCutoff(brightness * (0.5 + rng.Uniform()), 1.5, kEffectRate);
     const float level = gain * (0.3f + 0.7f * rng.Uniform()) * static_cast<float>(1.0 - 0.7 * t / seconds);
     for (size_t i = 0; i < length; ++i) {
       const float window = static_cast<float>(std::exp(-static_cast<double>(i) / (0.3 * length)));
@@ -52,14 +51,14 @@ void AddCrackle(Signal& out, size_t start, double seconds, double popsPerSecond,
 
 // The rising whistle of a shell going up.
 void AddWhistle(Signal& out, double seconds, float gain, Rng& rng) {
-  const size_t length = SamplesOf(seconds, kRate);
+  const size_t length = SamplesOf(seconds, kEffectRate);
   if (out.size() < length) out.resize(length, 0.0f);
   Svf hiss;
-  hiss.SetCutoff(4000.0, 1.0, kRate);
+  hiss.SetCutoff(4000.0, 1.0, kEffectRate);
   double phase = 0.0;
   for (size_t i = 0; i < length; ++i) {
     const double x = static_cast<double>(i) / length;
-    phase += (900.0 * std::pow(2.9, x) + 25.0 * Sine(x * 9.0)) / kRate;
+    phase += (900.0 * std::pow(2.9, x) + 25.0 * Sine(x * 9.0)) / kEffectRate;
     const double envelope = std::sin(3.141592653589793 * std::fmin(1.0, x * 1.1)) * (0.4 + 0.6 * x);
     out[i] += (Sine(phase) * 0.5f + hiss.Process(rng.Bipolar()).band * 0.25f) * static_cast<float>(envelope) * gain;
   }
@@ -102,15 +101,15 @@ Signal Fireworks(int variant) {
   if (variant == 0) {
     // A close burst: boom and a dense, warm crackle.
     AddBoom(out, 0, 1.0f, rng);
-    AddCrackle(out, SamplesOf(0.12, kRate), 2.0, 260.0, 3000.0, 0.55f, rng);
+    AddCrackle(out, SamplesOf(0.12, kEffectRate), 2.0, 260.0, 3000.0, 0.55f, rng);
   } else {
     // A shell whistling up, then a higher burst and a long glittering crackle.
     const double rise = 0.6;
     AddWhistle(out, rise, 0.35f, rng);
-    AddBoom(out, SamplesOf(rise, kRate), 0.8f, rng);
-    AddCrackle(out, SamplesOf(rise + 0.1, kRate), 2.2, 180.0, 6000.0, 0.5f, rng);
+    AddBoom(out, SamplesOf(rise, kEffectRate), 0.8f, rng);
+    AddCrackle(out, SamplesOf(rise + 0.1, kEffectRate), 2.2, 180.0, 6000.0, 0.5f, rng);
   }
-  AddRoom(out, kRate, 0.7f, 0.8f, 0.5);
+  AddRoom(out, kEffectRate, 0.7f, 0.8f, 0.5);
   return out;
 }
 

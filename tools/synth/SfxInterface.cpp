@@ -13,8 +13,6 @@
 namespace synth {
 namespace {
 
-constexpr double kRate = kSfxSampleRate;
-
 // A short pitched blip with a noise transient: the body of taps and counter ticks.
 struct Blip {
   double frequency;
@@ -26,19 +24,19 @@ struct Blip {
 };
 
 void AddBlip(Signal& out, size_t start, const Blip& blip, float gain, Rng& rng) {
-  const size_t length = SamplesOf(blip.decay * 7.0, kRate);
+  const size_t length = SamplesOf(blip.decay * 7.0, kEffectRate);
   if (out.size() < start + length) out.resize(start + length, 0.0f);
-  OnePole highPass(2500.0, kRate);
+  OnePole highPass(2500.0, kEffectRate);
   double carrier = 0.0;
   double modulator = 0.0;
-  const size_t rise = SamplesOf(0.0006, kRate);
+  const size_t rise = SamplesOf(0.0006, kEffectRate);
   for (size_t i = 0; i < length; ++i) {
-    const double t = i / kRate;
+    const double t = i / kEffectRate;
     const double frequency = blip.frequency * (1.0 + blip.drop * std::exp(-t / 0.004));
     const double depth = blip.fmIndex * std::exp(-t / (blip.decay * 0.5)) / 6.283185307179586;
     const float tone = Sine(carrier + (blip.fmRatio > 0.0 ? depth * Sine(modulator) : 0.0));
-    carrier += frequency / kRate;
-    modulator += frequency * blip.fmRatio / kRate;
+    carrier += frequency / kEffectRate;
+    modulator += frequency * blip.fmRatio / kEffectRate;
     const float noise = highPass.High(rng.Bipolar()) * blip.click * static_cast<float>(std::exp(-t / 0.0015));
     const float attack = i < rise ? static_cast<float>(i) / static_cast<float>(rise) : 1.0f;
     out[start + i] += (tone * static_cast<float>(std::exp(-t / blip.decay)) + noise) * attack * gain;
@@ -57,7 +55,7 @@ Signal TapFeedback(int variant) {
     // A softer wooden knock, lower and hollow.
     AddBlip(out, 0, {980.0, 0.3, 1.41, 2.2, 0.014, 0.25f}, 1.0f, rng);
   }
-  out.resize(SamplesOf(0.08, kRate), 0.0f);
+  out.resize(SamplesOf(0.08, kEffectRate), 0.0f);
   return out;
 }
 
@@ -65,7 +63,7 @@ Signal CalculatorLoop() {
   // Eight ticks in half a second, stepping up and down like a counter running; the ticks that ring past
   // the end are folded onto the start, so the loop repeats without a seam.
   Rng rng(SeedFromName("calculator-loopable"));
-  const size_t length = SamplesOf(0.5, kRate);
+  const size_t length = SamplesOf(0.5, kEffectRate);
   constexpr int kTicks = 8;
   static constexpr double kPitches[kTicks] = {84, 88, 91, 88, 86, 89, 93, 89};
   Signal out(length, 0.0f);

@@ -11,19 +11,18 @@
 
 namespace synth {
 namespace {
-constexpr double kRate = kSfxSampleRate;
 
 // Tiny high sine pings scattered over `seconds`: the glitter around a pickup.
 void AddGlitter(Signal& out, size_t start, double seconds, int count, double lowHz, double highHz, float gain, Rng& rng) {
   for (int g = 0; g < count; ++g) {
     const double at = seconds * std::pow(rng.Uniform(), 1.6);  // denser at the start
     const double frequency = lowHz * std::pow(highHz / lowHz, rng.Uniform());
-    const size_t begin = start + SamplesOf(at, kRate);
-    const size_t length = SamplesOf(0.03, kRate);
+    const size_t begin = start + SamplesOf(at, kEffectRate);
+    const size_t length = SamplesOf(0.03, kEffectRate);
     if (out.size() < begin + length) out.resize(begin + length, 0.0f);
     const float level = gain * (0.4f + 0.6f * rng.Uniform()) * static_cast<float>(1.0 - at / (seconds * 1.2));
     for (size_t i = 0; i < length; ++i) {
-      const double t = i / kRate;
+      const double t = i / kEffectRate;
       const double window = std::sin(3.141592653589793 * i / length);
       out[begin + i] += Sine(frequency * t) * static_cast<float>(window * window) * level;
     }
@@ -43,7 +42,7 @@ Signal LifeCollect() {
   swell.notes = {{0.0, 0.4, 60.0, 0.7f}, {0.0, 0.4, 67.0, 0.7f}, {0.0, 0.4, 76.0, 0.6f}};
   Signal out = RenderScore(score);
   Rng rng(score.seed);
-  AddGlitter(out, SamplesOf(0.18, kRate), 0.6, 14, 3000.0, 7000.0, 0.08f, rng);
+  AddGlitter(out, SamplesOf(0.18, kEffectRate), 0.6, 14, 3000.0, 7000.0, 0.08f, rng);
   return out;
 }
 
@@ -74,7 +73,7 @@ Signal TimeCollect() {
   // A whoosh: noise through a band that sweeps up and back, swelling and fading, with a faint rising tone
   // and a bright glint at its crest.
   const double seconds = 0.65;
-  const size_t length = SamplesOf(seconds, kRate);
+  const size_t length = SamplesOf(seconds, kEffectRate);
   Signal out(length, 0.0f);
   Rng rng(SeedFromName("time-collect"));
   Svf band;
@@ -82,17 +81,17 @@ Signal TimeCollect() {
   for (size_t i = 0; i < length; ++i) {
     const double x = static_cast<double>(i) / length;
     const double sweep = std::sin(3.141592653589793 * std::pow(x, 0.7));
-    if (i % 16 == 0) band.SetCutoff(350.0 * std::pow(14.0, sweep), 2.5, kRate);
+    if (i % 16 == 0) band.SetCutoff(350.0 * std::pow(14.0, sweep), 2.5, kEffectRate);
     const double swell = std::pow(std::sin(3.141592653589793 * std::pow(x, 0.8)), 2.0);
-    tonePhase += (500.0 + 900.0 * x) / kRate;
+    tonePhase += (500.0 + 900.0 * x) / kEffectRate;
     const float tone = Sine(tonePhase) * 0.06f;
     out[i] = (band.Process(rng.Bipolar()).band * 0.9f + tone) * static_cast<float>(swell);
   }
   Score glint = EffectScore("time-collect-glint", 0.4);
   Track& bell = glint.Add("bell", patches::Bell(), 0.25f);
   bell.notes = {{0.0, 0.1, 91.0, 1.0f}, {0.05, 0.1, 98.0, 0.6f}};
-  MixInto(out, RenderScore(glint), SamplesOf(0.3, kRate));
-  AddRoom(out, kRate, 0.5f, 0.6f, 0.3);
+  MixInto(out, RenderScore(glint), SamplesOf(0.3, kEffectRate));
+  AddRoom(out, kEffectRate, 0.5f, 0.6f, 0.3);
   return out;
 }
 
@@ -100,23 +99,23 @@ Signal LifeLost(int variant) {
   if (variant == 0) {
     // One long tone sliding down two octaves with a wobble, darkening as it falls.
     const double seconds = 0.85;
-    const size_t length = SamplesOf(seconds, kRate);
+    const size_t length = SamplesOf(seconds, kEffectRate);
     Signal out(length, 0.0f);
     Oscillator square(Wave::Pulse, 0.0, 0.4f);
     Oscillator saw(Wave::Saw, 0.3);
     Svf filter;
     for (size_t i = 0; i < length; ++i) {
-      const double t = i / kRate;
+      const double t = i / kEffectRate;
       const double x = t / seconds;
       const double pitch = 79.0 - 26.0 * x * (0.6 + 0.4 * x) + 0.35 * Sine(7.5 * t);
-      const double increment = MidiToHz(pitch) / kRate;
-      if (i % 16 == 0) filter.SetCutoff(3500.0 * std::pow(0.15, x), 1.2, kRate);
+      const double increment = MidiToHz(pitch) / kEffectRate;
+      if (i % 16 == 0) filter.SetCutoff(3500.0 * std::pow(0.15, x), 1.2, kEffectRate);
       const double attack = std::fmin(1.0, t / 0.01);
       const double fade = std::pow(1.0 - x, 1.5);
       out[i] = filter.Process(0.6f * square.Next(increment) + 0.4f * saw.Next(increment)).low *
                static_cast<float>(attack * fade);
     }
-    AddRoom(out, kRate, 0.4f, 0.4f, 0.25);
+    AddRoom(out, kEffectRate, 0.4f, 0.4f, 0.25);
     return out;
   }
   // Three sad brass steps down a semitone each, the last one drooping with vibrato.

@@ -60,7 +60,7 @@ Score ComposeSong2() {
   Track& pad = score.Add("pad", patches::SoftPad(), 0.12f);
   pad.reverbSend = 0.4f;
   pad.duck = 0.5f;
-  Track& bass = score.Add("bass", patches::SawBass(), 0.5f);
+  Track& bass = score.Add("bass", patches::SawBass(), 0.4f);
   bass.instrument.patch.wave = Wave::Pulse;
   bass.duck = 0.3f;
   Track& kick = score.Add("kick", patches::Kit(Drum::Kick), 0.85f);

@@ -29,12 +29,12 @@ Score ComposeSong4() {
   const std::vector<MelodyNote> vampTune = writer.Period(vamp);
   const std::vector<MelodyNote> bridgeTune = writer.Period(bridge);
 
-  Track& lead = score.Add("lead", patches::SawLead(), 0.38f);
+  Track& lead = score.Add("lead", patches::SawLead(), 0.5f);
   lead.delaySend = 0.2f;
   lead.reverbSend = 0.25f;
   Track& clav = score.Add("clav", patches::Clav(), 0.3f);
   clav.humanizeSeconds = 0.004f;
-  Track& organ = score.Add("organ", patches::Organ(), 0.14f);
+  Track& organ = score.Add("organ", patches::Organ(), 0.11f);
   organ.reverbSend = 0.3f;
   Track& bass = score.Add("bass", patches::FunkBass(), 0.55f);
   bass.humanizeSeconds = 0.003f;

@@ -5,6 +5,9 @@
 
 namespace synth {
 
+// Rhythms and patterns are written on a grid of sixteenth notes: this many beats a step.
+constexpr double kStepBeats = 0.25;
+
 enum class Mode { Major, Minor, Dorian, Mixolydian, Lydian };
 
 struct Key {
