@@ -1,5 +1,6 @@
 // Celebrations: the fanfare when the ball reaches the exit, and the fireworks of the end-of-game screen.
 #include <cmath>
+#include <vector>
 
 #include "EffectScore.h"
 #include "Oscillator.h"
@@ -69,27 +70,36 @@ void AddWhistle(Signal& out, double seconds, float gain, Rng& rng) {
 Signal ExitFanfare(int variant) {
   // A brass fanfare: a quick pickup into a held major chord, with a timpani hit, a cymbal and a bell on top.
   Score score = EffectScore(variant == 0 ? "exit0" : "exit1", 1.9);
-  Track& brass = score.Add("brass", patches::Brass(), 0.55f);
+  Instrument horns = patches::Brass();
+  horns.patch.amp.attack = 0.012f;  // quick enough for the short pickup notes to speak
+  Track& brass = score.Add("brass", horns, 0.55f);
   brass.reverbSend = 0.35f;
   Track& bell = score.Add("bell", patches::Bell(), 0.25f);
   bell.reverbSend = 0.4f;
   Track& timpani = score.Add("timpani", patches::Kit(Drum::Tom), 0.7f);
-  Track& cymbal = score.Add("cymbal", patches::Kit(Drum::Crash), 0.25f);
+  Track& cymbal = score.Add("cymbal", patches::Kit(Drum::Crash), 0.12f);
   double hit;
   if (variant == 0) {
     // C major: G C E, then the chord.
     hit = 0.3;
-    brass.notes = {{0.0, 0.08, 67.0, 0.8f}, {0.1, 0.08, 72.0, 0.85f}, {0.2, 0.08, 76.0, 0.9f},
+    brass.notes = {{0.0, 0.09, 67.0, 1.0f}, {0.1, 0.09, 72.0, 1.0f}, {0.2, 0.09, 76.0, 1.0f},
                    {hit, 1.0, 79.0, 1.0f}, {hit, 1.0, 76.0, 0.8f}, {hit, 1.0, 72.0, 0.8f}, {hit, 1.0, 60.0, 0.7f}};
     bell.notes = {{hit, 0.5, 84.0, 1.0f}};
     timpani.notes = {{hit, 0.3, 43.0, 1.0f}};
   } else {
     // D major: A A-D, then the chord.
     hit = 0.42;
-    brass.notes = {{0.0, 0.14, 69.0, 0.85f}, {0.18, 0.06, 69.0, 0.7f}, {0.27, 0.12, 74.0, 0.9f},
+    brass.notes = {{0.0, 0.14, 69.0, 1.0f}, {0.18, 0.07, 69.0, 0.9f}, {0.27, 0.12, 74.0, 1.0f},
                    {hit, 1.0, 78.0, 1.0f}, {hit, 1.0, 74.0, 0.8f}, {hit, 1.0, 69.0, 0.8f}, {hit, 1.0, 62.0, 0.7f}};
     bell.notes = {{hit, 0.5, 86.0, 1.0f}, {hit + 0.12, 0.5, 90.0, 0.6f}};
-    timpani.notes = {{0.0, 0.2, 45.0, 0.6f}, {hit, 0.3, 38.0, 1.0f}};
+    timpani.notes = {{0.0, 0.2, 45.0, 0.45f}, {hit, 0.3, 38.0, 1.0f}};
+  }
+  // The pickup doubled in octaves, so it leads into the chord instead of hiding under it.
+  const std::vector<Note> melody = brass.notes;
+  for (const Note& note : melody) {
+    if (note.beat >= hit) continue;
+    brass.notes.push_back({note.beat, note.beats, note.pitch - 12.0, note.velocity * 0.8f});
+    bell.notes.push_back({note.beat, note.beats, note.pitch + 12.0, note.velocity * 0.6f});
   }
   cymbal.notes = {{hit, 1.0, 60.0, 0.9f}};
   return RenderScore(score);

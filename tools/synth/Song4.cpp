@@ -1,4 +1,4 @@
-// song4: a funky vamp in D Dorian at 104 BPM. Clavinet comping on sixteenths, a drawbar organ, a snappy
+// song4: a funky vamp in C Dorian at 104 BPM. Clavinet comping on sixteenths, a drawbar organ, a snappy
 // resonant bass, a sliding saw lead and a syncopated beat with ghost notes.
 #include "Composer.h"
 #include "Patches.h"
@@ -16,7 +16,7 @@ Score ComposeSong4() {
   score.reverbRoom = 0.6f;
   score.reverbDamping = 0.45f;
 
-  const Key key{50, Mode::Dorian};
+  const Key key{48, Mode::Dorian};
   const Progression vamp = {0, 3, 0, 3, 0, 3, 4, 6};    // i IV i IV i IV v bVII
   const Progression bridge = {2, 3, 6, 0, 2, 3, 4, 4};  // bIII IV bVII i bIII IV v v
   MelodyStyle style;
@@ -66,8 +66,8 @@ Score ComposeSong4() {
 
   Timeline time;
   const Span intro = time.Next(4);
-  AddBass(bass, key, vamp, intro, 38, kBass, 0.9f);
-  AddChords(clav, key, vamp, intro, 62, 3, 0.7f, kClav);
+  AddBass(bass, key, vamp, intro, 36, kBass, 0.9f);
+  AddChords(clav, key, vamp, intro, 60, 3, 0.7f, kClav);
   AddDrums(hat, kHat, intro);
   AddDrums(kick, kKick, LastBars(intro, 2));
 
@@ -75,32 +75,32 @@ Score ComposeSong4() {
     const Span vampSpan = time.Next(8);
     crash.notes.push_back({vampSpan.startBeat, 1.0, 60.0, 0.8f});
     AddMelody(lead, key, vampTune, vampSpan.startBeat, 0.9f, 0.85f, 12);
-    AddChords(clav, key, vamp, vampSpan, 62, 3, 0.6f, kClav);
-    if (round == 1) AddChords(organ, key, vamp, vampSpan, 65, 4, 0.7f);
-    AddBass(bass, key, vamp, vampSpan, 38, kBass, 1.0f);
+    AddChords(clav, key, vamp, vampSpan, 60, 3, 0.6f, kClav);
+    if (round == 1) AddChords(organ, key, vamp, vampSpan, 63, 4, 0.7f);
+    AddBass(bass, key, vamp, vampSpan, 36, kBass, 1.0f);
     Groove(vampSpan, round == 1);
 
     const Span bridgeSpan = time.Next(8);
     crash.notes.push_back({bridgeSpan.startBeat, 1.0, 60.0, 0.9f});
     AddMelody(lead, key, bridgeTune, bridgeSpan.startBeat, 1.0f, 0.85f, 12);
-    AddChords(organ, key, bridge, bridgeSpan, 65, 4, 0.8f);
-    AddChords(clav, key, bridge, bridgeSpan, 62, 3, 0.5f, "..x...x...x...x.");
-    AddBass(bass, key, bridge, bridgeSpan, 38, "R..R..R.R..R.OR.", 1.0f);
+    AddChords(organ, key, bridge, bridgeSpan, 63, 4, 0.8f);
+    AddChords(clav, key, bridge, bridgeSpan, 60, 3, 0.5f, "..x...x...x...x.");
+    AddBass(bass, key, bridge, bridgeSpan, 36, "R..R..R.R..R.OR.", 1.0f);
     Groove(bridgeSpan, true);
     AddDrums(clap, "....X.......X...", bridgeSpan);
 
     if (round == 0) {
       // Breakdown: bass and drums, the organ swelling in under them.
       const Span breakdown = time.Next(4);
-      AddBass(bass, key, vamp, breakdown, 38, kBass, 1.0f);
-      AddChords(organ, key, vamp, LastBars(breakdown, 4), 65, 4, 0.6f);
+      AddBass(bass, key, vamp, breakdown, 36, kBass, 1.0f);
+      AddChords(organ, key, vamp, LastBars(breakdown, 4), 63, 4, 0.6f);
       Groove(breakdown, false);
     }
   }
   // A last pass of the vamp, then the hit.
   const Span outro = time.Next(4);
-  AddChords(clav, key, vamp, outro, 62, 3, 0.6f, kClav);
-  AddBass(bass, key, vamp, outro, 38, kBass, 1.0f);
+  AddChords(clav, key, vamp, outro, 60, 3, 0.6f, kClav);
+  AddBass(bass, key, vamp, outro, 36, kBass, 1.0f);
   AddMelody(lead, key, std::vector<MelodyNote>(vampTune.begin(), vampTune.begin() + static_cast<long>(vampTune.size() / 2)),
             outro.startBeat, 0.9f, 0.85f, 12);
   Groove(outro, true);
@@ -108,8 +108,8 @@ Score ComposeSong4() {
   const Span ending = time.Next(2);
   crash.notes.push_back({ending.startBeat, 1.0, 60.0, 1.0f});
   kick.notes.push_back({ending.startBeat, 1.0, 60.0, 1.0f});
-  AddChords(organ, key, {0}, {ending.startBeat, 1, 6.0}, 65, 4, 0.9f);
-  bass.notes.push_back({ending.startBeat, 2.0, 38.0, 1.0f});
+  AddChords(organ, key, {0}, {ending.startBeat, 1, 6.0}, 63, 4, 0.9f);
+  bass.notes.push_back({ending.startBeat, 2.0, 36.0, 1.0f});
   lead.notes.push_back({ending.startBeat, 3.0, static_cast<double>(key.Pitch(7) + 12), 0.9f});
 
   score.lengthBeats = time.beat;
