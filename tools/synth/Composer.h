@@ -32,7 +32,8 @@ struct Timeline {
   }
 };
 
-// The span's last `bars` bars (a fill at the end of a section), and the span without them.
+// The span's last `bars` bars (a fill at the end of a section), and the span without them. Meant for drums:
+// a progression played over the cut span would start again at its first chord.
 Span LastBars(const Span& span, int bars);
 Span AllButLast(const Span& span, int bars);
 
