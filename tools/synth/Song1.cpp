@@ -99,7 +99,7 @@ Score ComposeSong1() {
       AddChords(pad, key, verse, interlude, 69, 3, 0.9f);
       AddArpeggio(harp, key, verse, interlude, 76, "0.1.2.3.2.1.2.1.", 0.6f, 4.0);
       AddDrums(rim, kRim, interlude);
-      AddBass(bass, key, verse, LastBars(interlude, 4), 33, "R---------------", 0.7f);
+      AddBass(bass, key, verse, interlude, 33, "R---------------", 0.7f);
     }
   }
 

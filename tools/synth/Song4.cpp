@@ -93,7 +93,7 @@ Score ComposeSong4() {
       // Breakdown: bass and drums, the organ swelling in under them.
       const Span breakdown = time.Next(4);
       AddBass(bass, key, vamp, breakdown, 36, kBass, 1.0f);
-      AddChords(organ, key, vamp, LastBars(breakdown, 4), 63, 4, 0.6f);
+      AddChords(organ, key, vamp, breakdown, 63, 4, 0.6f);
       Groove(breakdown, false);
     }
   }
