@@ -1,0 +1,94 @@
+#include "game/core/Level.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameData.h"
+#include "game/core/Misc.h"
+#include "game/core/TimeController.h"
+#include "game/player/BackgroundCamera.h"
+#include "game/player/MainCamera.h"
+#include "game/player/Player.h"
+#include "game/services/GamesServiceController.h"
+#include "game/ui/DebugUI.h"
+#include "game/ui/InGameUI.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(Level);
+
+void Level::Describe(engine::Fields<Level>& f) { f.Field("currentRespawnArea", &Level::_currentRespawnArea); }
+
+engine::SceneObject* Level::FindOrCreate(const char* name, const char* templatePath) {
+  if (engine::SceneObject* found = engine().Find(name)) return found;
+  return engine().Instantiate(templatePath);
+}
+
+engine::Vec3 Level::RespawnPosition() const {
+  return _currentRespawnArea ? _currentRespawnArea->transform().position() : engine::Vec3(0.0f);
+}
+
+void Level::Awake() {
+  // 1. Run state.
+  if (GameData::DEBUGGING_LEVEL) {
+    GameData::DEBUGGING_LEVEL_RESET();
+    if (!GameData::currentLevelVO) {
+      // Nothing to seed the clock from: refuse the level rather than run it on no data.
+      engine::LogError("scene '" + engine().activeSceneName() +
+                       "' is not in the level table, so it cannot be started as a level");
+      engine().RequestQuit();
+      return;
+    }
+    GameData::time = GameData::currentLevelVO->startTime();
+    AudioManager::Instance().NextSong();
+    if (GameData::SHOW_DEBUG_UI) DebugUI::Instance();
+  } else {
+    GameData::ResetLevelData();
+  }
+  // 2. Retry values.
+  GameData::startLevelLives = GameData::lives;
+  GameData::startLevelScore = GameData::score;
+  // 3. Checkpoint levels: 0, 1 and every multiple of the threshold.
+  const int index = GameData::lastLevelInd;
+  if (index % GameData::CHECKPOINTS_LEVELS_THRESHOLD == 0 || index == 1) GameData::Checkpoint();
+  // 4. Music pitch back to normal at once.
+  AudioManager::Instance().ResetPitchLevel(true);
+  // 5. The level's time controller (its cycle starts again).
+  _tc = &TimeController::Instance();
+  // 6. Persistent objects, in order; the ball is placed before the camera is reset.
+  _player = FindOrCreate(Player::NAME, "Objects/Player");
+  if (_player) _player->GetComponent<Player>()->Reset(RespawnPosition());
+  _mainCamera = FindOrCreate(MainCamera::NAME, "MainCamera");
+  if (_mainCamera) _mainCamera->GetComponent<MainCamera>()->Reset(GameData::currentLevelVO->cameraStartSize());
+  _backgroundCamera = FindOrCreate(BackgroundCamera::NAME, "BackgroundCamera");
+  if (_backgroundCamera)
+    _backgroundCamera->GetComponent<BackgroundCamera>()->Init(GameData::currentLevelVO->backgroundBottomColor(),
+                                                             GameData::currentLevelVO->backgroundTopColor());
+  _inGameUI = FindOrCreate(InGameUI::NAME, "UI/InGameUI");
+  if (_inGameUI) _inGameUI->GetComponent<InGameUI>()->Init();
+  // 7. Achievements for reaching far levels (every time the level starts).
+  if (index == 9) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_WANDERER);
+  if (index == 19) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_TRAVELER);
+  if (index == 29) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_EXPLORER);
+  // 8. Last, so the ball's and the camera's handlers run before ours on a lost life.
+  EventManager::Instance().OnPlayerLifeLost.Add(this, &Level::OnPlayerLifeLost);
+  EventManager::Instance().onRespawnAreaActivated.Add(this, &Level::onRespawnAreaActivated);
+  _started = true;
+}
+
+void Level::OnDestroy() {
+  if (!_started) return;
+  EventManager::Instance().OnPlayerLifeLost.Remove(this, &Level::OnPlayerLifeLost);
+  EventManager::Instance().onRespawnAreaActivated.Remove(this, &Level::onRespawnAreaActivated);
+}
+
+void Level::OnPlayerLifeLost() {
+  if (_player) _player->GetComponent<Player>()->Reset(RespawnPosition());
+  Misc::ResetTimeScale();
+}
+
+void Level::onRespawnAreaActivated(engine::SceneObject& respawnArea) { _currentRespawnArea = &respawnArea; }
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// The bootstrap of a level scene: prepares the run state, saves progress on checkpoint levels, finds or
+// creates the persistent objects (ball, cameras, HUD) and keeps the current respawn area.
+//
+// Fields for level authors:
+//   currentRespawnArea   path of the level's first respawn area (where the ball starts)
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class TimeController;
+
+class Level : public engine::Component {
+ public:
+  static void Describe(engine::Fields<Level>& f);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void OnPlayerLifeLost();
+  void onRespawnAreaActivated(engine::SceneObject& respawnArea);
+
+  engine::SceneObject* currentRespawnArea() const { return _currentRespawnArea.get(); }
+
+ private:
+  // Finds the object by name or creates it from its template.
+  engine::SceneObject* FindOrCreate(const char* name, const char* templatePath);
+  engine::Vec3 RespawnPosition() const;
+
+  engine::Ref<engine::SceneObject> _currentRespawnArea;
+  engine::Ref<TimeController> _tc;
+  engine::Ref<engine::SceneObject> _player;
+  engine::Ref<engine::SceneObject> _mainCamera;
+  engine::Ref<engine::SceneObject> _backgroundCamera;
+  engine::Ref<engine::SceneObject> _inGameUI;
+  bool _started = false;
+};
+
+}  // namespace game
