@@ -1,0 +1,131 @@
+#include "game/player/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Engine.h"
+#include "game/core/EventManager.h"
+#include "game/core/TimeController.h"
+#include "game/player/AutopilotRoute.h"
+#include "game/player/Controls.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+namespace {
+constexpr float kGain = 4.0f;          // 1/s: how hard a speed error is corrected
+constexpr float kBrake = 7.0f;         // units/s^2 planned when arriving at rest
+constexpr float kMaxTilt = 0.6f;       // g
+constexpr float kHoldRadius = 0.25f;   // a stop closer than this counts as held
+}  // namespace
+
+Autopilot::Autopilot() {
+  auto& bus = EventManager::Instance();
+  bus.OnLevelNameHiding.Add(this, &Autopilot::OnLevelNameHiding);
+  bus.OnPlayerLifeLost.Add(this, &Autopilot::OnPlayerLifeLost);
+  bus.OnExit.Add(this, &Autopilot::OnExit);
+  bus.OnGameOver.Add(this, &Autopilot::OnGameOver);
+}
+
+Autopilot::~Autopilot() {
+  auto& bus = EventManager::Instance();
+  bus.OnLevelNameHiding.Remove(this, &Autopilot::OnLevelNameHiding);
+  bus.OnPlayerLifeLost.Remove(this, &Autopilot::OnPlayerLifeLost);
+  bus.OnExit.Remove(this, &Autopilot::OnExit);
+  bus.OnGameOver.Remove(this, &Autopilot::OnGameOver);
+}
+
+// Steering begins after the controls calibrate (they read this device at that moment, so it is flat then).
+void Autopilot::OnLevelNameHiding() { _steering = true; }
+void Autopilot::OnPlayerLifeLost() { _relocate = true; }
+void Autopilot::OnExit() { _steering = false; }
+void Autopilot::OnGameOver(GameData::GAME_OVER_REASON) { _steering = false; }
+
+void Autopilot::SceneLoaded(engine::Engine&) {
+  _route.Reset();
+  _index = 0;
+  _phase = Phase::Travel;
+  _steering = false;
+  _relocate = false;
+  _reading = FLAT;
+}
+
+engine::Vec3 Autopilot::ReadingForForce(const engine::Vec2& force, const engine::Mat4& calibration) {
+  // The controls push with (1000 v.x, 0, k v.y) where v is the calibrated reading and k is 1000 for
+  // v.y >= 0 and 1400 below; invert that, keep the tilt sane, and undo the calibration rotation.
+  engine::Vec2 tilt(force.x / static_cast<float>(Controls::SPEED_MULTIPLIER_X),
+                    force.y / static_cast<float>(force.y < 0.0f ? Controls::SPEED_MULTIPLIER_Z_NEG
+                                                                : Controls::SPEED_MULTIPLIER_Z_POS));
+  const float length = glm::length(tilt);
+  if (length > kMaxTilt) tilt *= kMaxTilt / length;
+  const engine::Vec3 calibrated(tilt.x, tilt.y, -std::sqrt(std::max(0.0f, 1.0f - glm::dot(tilt, tilt))));
+  return glm::inverse(glm::mat3(calibration)) * calibrated;
+}
+
+void Autopilot::Advance(engine::Engine& engine, const engine::Vec3& ball) {
+  const auto& points = _route->waypoints();
+  if (_index >= points.size()) return;
+  const AutopilotRoute::Waypoint& w = points[_index];
+  const float distance = glm::length(engine::Vec2(w.at.x - ball.x, w.at.z - ball.z));
+  switch (_phase) {
+    case Phase::Travel:
+      if (distance > w.radius) return;
+      _phase = Phase::WaitStep;
+      [[fallthrough]];
+    case Phase::WaitStep:
+      if (w.waitStep >= 0.0f && TimeController::Instance().timeStep() != w.waitStep) return;
+      _phase = Phase::WaitSeconds;
+      _holdUntil = engine.time().time + w.waitSeconds;
+      [[fallthrough]];
+    case Phase::WaitSeconds:
+      if (engine.time().time < _holdUntil) return;
+      if (_index + 1 < points.size()) ++_index;
+      _phase = Phase::Travel;
+      return;
+  }
+}
+
+void Autopilot::BeginFrame(engine::Engine& engine) {
+  _reading = FLAT;
+  if (!_route) {
+    for (const auto& o : engine.objects())
+      if (auto* r = o->GetComponent<AutopilotRoute>()) { _route = r; break; }
+  }
+  engine::SceneObject* player = engine.Find(Player::NAME);
+  engine::Rigidbody* rb = player ? player->GetComponent<engine::Rigidbody>() : nullptr;
+  if (!_route || !rb || _route->waypoints().empty()) return;
+  const engine::Vec3 ball = player->transform().position();
+  const auto& points = _route->waypoints();
+
+  if (_relocate && !rb->isKinematic()) {
+    // Back at a respawn area: go on from the waypoint nearest to it among those already passed.
+    std::size_t best = 0;
+    float bestDistance = 1e30f;
+    for (std::size_t i = 0; i <= _index && i < points.size(); ++i) {
+      const float d = glm::length(points[i].at - ball);
+      if (d < bestDistance) { bestDistance = d; best = i; }
+    }
+    _index = best;
+    _phase = Phase::Travel;
+    _relocate = false;
+  }
+  if (!_steering || GameData::gameTimeScale == 0.0f) return;
+
+  Advance(engine, ball);
+  const AutopilotRoute::Waypoint& w = points[_index];
+  const bool last = _index + 1 == points.size();
+  const engine::Vec2 to(w.at.x - ball.x, w.at.z - ball.z);
+  const float distance = glm::length(to);
+  float speed = w.speed;
+  if (w.stop || last || _phase != Phase::Travel)
+    speed = distance < kHoldRadius ? 0.0f : std::min(speed, std::sqrt(2.0f * kBrake * distance));
+  const engine::Vec2 direction = distance > 1e-4f ? to / distance : engine::Vec2(0.0f);
+  const engine::Vec3 v = rb->velocity();
+  const engine::Vec2 velocity(v.x, v.z);
+  // Correct the speed error and make up for the ball's drag.
+  engine::Vec2 accel = (direction * speed - velocity) * kGain + velocity * rb->drag();
+  _reading = ReadingForForce(accel * rb->mass(), GameData::controlsBaseMatrix());
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// Drives the ball along the level's AutopilotRoute by tilting the (simulated) device, as a player would:
+// it is the accelerometer the controls read, and it never moves the ball itself. Steering starts when
+// the level's play begins (OnLevelNameHiding) and stops at the exit or game over.
+#include "engine/input/Accelerometer.h"
+#include "engine/platform/Subsystem.h"
+#include "engine/scene/Ref.h"
+#include "game/core/GameData.h"
+
+namespace game {
+
+class AutopilotRoute;
+
+class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
+ public:
+  Autopilot();
+  ~Autopilot() override;
+
+  engine::Vec3 acceleration() const override { return _reading; }
+  void BeginFrame(engine::Engine& engine) override;
+  void SceneLoaded(engine::Engine& engine) override;
+
+  // The device reading that makes the controls push with this world force (x, z), after calibration.
+  static engine::Vec3 ReadingForForce(const engine::Vec2& forceXZ, const engine::Mat4& calibration);
+
+  std::size_t waypointIndex() const { return _index; }
+
+  void OnLevelNameHiding();
+  void OnPlayerLifeLost();
+  void OnExit();
+  void OnGameOver(GameData::GAME_OVER_REASON reason);
+
+ private:
+  enum class Phase { Travel, WaitStep, WaitSeconds };
+  void Advance(engine::Engine& engine, const engine::Vec3& ball);
+
+  engine::Vec3 _reading = FLAT;
+  engine::Ref<AutopilotRoute> _route;
+  std::size_t _index = 0;
+  Phase _phase = Phase::Travel;
+  double _holdUntil = 0.0;
+  bool _steering = false;
+  bool _relocate = false;
+};
+
+}  // namespace game
