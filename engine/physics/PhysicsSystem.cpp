@@ -282,8 +282,14 @@ void PhysicsSystem::ReadTransforms(float dt) {
       const Mat4 pose = parent->localToWorld();
       if (e->carrier.get() == &parent->object() && pose != e->carrierPose) {
         CarrierMotion(e->carrierPose, pose, _world.GetPose(e->body).position, dt, e->carryLinear, e->carryAngular);
-        _world.SetLinearVelocity(e->body, _world.LinearVelocity(e->body) + e->carryLinear);
-        _world.SetAngularVelocity(e->body, _world.AngularVelocity(e->body) + e->carryAngular);
+        // The step's drag scales the whole velocity; lend the parent's motion divided by that factor so that
+        // drag slows only the body's own motion (a ball resting on a platform stays on it).
+        const float keep = 1.0f - _world.Drag(e->body) * dt;
+        const float keepTurn = 1.0f - _world.AngularDrag(e->body) * dt;
+        const Vec3 lentLinear = keep > 0.0f ? e->carryLinear / keep : e->carryLinear;
+        const Vec3 lentAngular = keepTurn > 0.0f ? e->carryAngular / keepTurn : e->carryAngular;
+        _world.SetLinearVelocity(e->body, _world.LinearVelocity(e->body) + lentLinear);
+        _world.SetAngularVelocity(e->body, _world.AngularVelocity(e->body) + lentAngular);
         e->carried = true;
       }
       e->carrier = &parent->object();

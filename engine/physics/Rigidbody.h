@@ -8,8 +8,8 @@
 //
 // A dynamic body whose parent transform moves is carried along: for the step, the parent's motion at the
 // body's centre (and its turn rate) is added to the body's own velocity, so contacts see the body riding
-// with its parent, and taken off again afterwards. `velocity` is therefore the body's own velocity relative
-// to a moving parent.
+// with its parent, and taken off again afterwards; drag acts on the body's own velocity only. `velocity`
+// is therefore the body's own velocity relative to a moving parent.
 //
 // Content fields:
 //   mass                 float  1      kilograms, above 0
