@@ -2,6 +2,8 @@
 // Base of the collider components. Each object's enabled colliders make one body of the physics world
 // (its triggers another): dynamic or kinematic when the object carries a Rigidbody, kinematic when an
 // ancestor does, otherwise static until its transform first moves (then kinematic, so it pushes and carries).
+// Solid colliders below a dynamic Rigidbody are ignored (a moving body's shapes sit on its own object);
+// triggers there follow the object one step behind. Notifications name the collider's own object.
 // Shapes are sized by the object's world scale; a change of scale rebuilds the body.
 //
 // Content fields (every collider):

@@ -159,7 +159,14 @@ void PhysicsSystem::Rebuild(SceneObject& object) {
 void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
   Transform& t = object.transform();
   Rigidbody* own = LiveComponent<Rigidbody>(object);
-  const bool below = RigidbodyAbove(object) != nullptr;
+  const Rigidbody* above = RigidbodyAbove(object);
+  const bool below = above != nullptr;
+  if (!trigger && !own && above && !above->isKinematic()) {
+    // A body following a dynamic parent's transform would push that very parent around.
+    LogWarning("Object '" + object.name() + "': solid colliders below a dynamic rigid body are ignored; put them on "
+               "the rigid body's own object");
+    return;
+  }
 
   auto entry = std::make_unique<Entry>();
   entry->key = _nextKey++;
