@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/render/Camera.h"
+#include "engine/render/OrthoCamera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
