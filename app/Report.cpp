@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/storage/Settings.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 
 namespace app {
@@ -26,6 +30,25 @@ nlohmann::json GameState() {
       {"rewardedVideoLevelCounter", GameData::rewardedVideoLevelCounter},
   };
 }
+
+// The music as the audio manager left it; silence at pitch 1 when the run never made one.
+nlohmann::json AudioState(engine::Engine& engine) {
+  nlohmann::json audio = {{"song", nullptr}, {"musicVolume", 0.0f}, {"pitch", 1.0f}, {"paused", false},
+                          {"playing", false}};
+  if (auto* system = engine.system<engine::AudioSubsystem>()) audio["backend"] = system->audio().BackendName();
+  const game::AudioManager* manager = game::AudioManager::Existing();
+  if (!manager) return audio;
+  const engine::AudioPlayer& music = manager->music();
+  if (music.clip()) {
+    const std::string& path = music.clip()->ResourcePath();
+    audio["song"] = path.substr(path.find_last_of('/') + 1);
+  }
+  audio["musicVolume"] = music.volume();
+  audio["pitch"] = manager->pitchLevel();
+  audio["paused"] = manager->musicPaused();
+  audio["playing"] = music.isPlaying();
+  return audio;
+}
 }  // namespace
 
 nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, int>& eventCounts) {
@@ -38,6 +61,7 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
     for (const auto& [key, value] : s->All()) settings[key] = value;
   report["settings"] = settings;
   report["events"] = nlohmann::json(eventCounts);
+  report["audio"] = AudioState(engine);
   report["errors"] = engine::LoggedErrors();
   return report;
 }

@@ -9,6 +9,7 @@
 #include "app/Report.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/LoadError.h"
+#include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/HeadlessDriver.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   if (!options->contentDir.empty()) roots.emplace_back(options->contentDir);
   roots.push_back(BuiltInContent(argv[0]));
   engine.SetAssets(std::make_unique<engine::Assets>(engine, roots));
+  // Headless runs are silent; otherwise the default device, or silence when it does not open.
+  engine::AudioSubsystem::Install(engine, {options->headless, roots});
   try {
     engine.assets().LoadLayers();
   } catch (const engine::LoadError& e) {

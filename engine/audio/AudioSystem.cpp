@@ -65,6 +65,15 @@ AudioClipRef AudioSystem::Load(std::string_view resourcePath) {
     LogError("audio: '" + path + "' is not a resource path (relative, without '..')");
     return entry;
   }
+  if (_options.contentRoots.empty()) {
+    // A system set up without content (tests of code that merely plays sounds): nothing can be found,
+    // so say it once instead of reporting every clip.
+    if (!_warnedNoContent) {
+      _warnedNoContent = true;
+      LogWarning("audio: no content folders; every clip plays silently");
+    }
+    return entry;
+  }
   for (const auto& root : _options.contentRoots) {
     for (const char* extension : kExtensions) {
       std::filesystem::path file = root / (path + extension);
@@ -77,7 +86,6 @@ AudioClipRef AudioSystem::Load(std::string_view resourcePath) {
   }
   std::string roots;
   for (const auto& root : _options.contentRoots) roots += (roots.empty() ? "" : ", ") + root.string();
-  if (roots.empty()) roots = "no content roots";
   LogError("audio: clip '" + path + "' not found (no .wav or .ogg under " + roots + ")");
   return entry;
 }

@@ -39,6 +39,7 @@ class AudioSystem {
 
   // The clip at <root>/<resourcePath>.wav (or .ogg) in the first content root that has one, loaded once
   // and cached. A missing or unreadable clip logs an error naming the path and gives null (plays silently).
+  // With no content roots at all every clip is null, and a single warning says so.
   AudioClipRef Load(std::string_view resourcePath);
 
   // A new voice: no clip, not looping, volume 1, pitch 1, stopped.
@@ -65,6 +66,7 @@ class AudioSystem {
   std::map<std::string, AudioClipRef, std::less<>> _clips;
   std::vector<AudioSource*> _sources;
   bool _warnedNoDeviceSource = false;
+  bool _warnedNoContent = false;
 };
 
 }  // namespace engine

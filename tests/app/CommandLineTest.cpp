@@ -55,6 +55,13 @@ TEST(Report, HoldsTheRunStateAndStoredSettings) {
   EXPECT_EQ(report["events"]["OnTimeStepUpdate"], 4);
   EXPECT_TRUE(report["settings"].is_object());
   EXPECT_TRUE(report["errors"].empty());
+  // No music was started in this scene: silence at pitch 1, on the silent backend of headless runs.
+  const auto& audio = report["audio"];
+  EXPECT_EQ(audio["backend"], "silent");
+  EXPECT_TRUE(audio["song"].is_null());
+  EXPECT_EQ(audio["pitch"], 1.0);
+  EXPECT_EQ(audio["paused"], false);
+  EXPECT_TRUE(audio.contains("musicVolume"));
 }
 
 TEST(Report, DamagedSettingsAreKeptAsideReportedAndReplacedByDefaults) {

@@ -195,59 +195,6 @@ float WaitWhilePlaying(const AudioSource& source) {
   std::_Exit(g_childFailures == 0 ? 0 : 1);
 }
 
-struct ToneSpan {
-  double start = 0.0;
-  double seconds = 0.0;
-  double peak = 0.0;
-  double frequency = 0.0;
-};
-
-// The non-silent spans of the first channel (split at gaps of 20 ms), each with its peak and the
-// frequency counted from its upward zero crossings.
-std::vector<ToneSpan> MeasureWave(const std::filesystem::path& file, int& sampleRate) {
-  std::vector<ToneSpan> spans;
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-  if (!sf) {
-    ADD_FAILURE() << file << ": " << sf_strerror(nullptr);
-    return spans;
-  }
-  std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
-  sf_readf_float(sf, samples.data(), info.frames);
-  sf_close(sf);
-  sampleRate = info.samplerate;
-  const auto rate = static_cast<double>(info.samplerate);
-  auto at = [&](int64_t i) { return samples[static_cast<size_t>(i * info.channels)]; };
-
-  constexpr float kThreshold = 0.02f;
-  const auto gap = static_cast<int64_t>(0.02 * rate);
-  int64_t first = -1, last = -1;
-  auto close = [&] {
-    if (first < 0) return;
-    ToneSpan span{first / rate, (last - first) / rate};
-    int64_t firstCrossing = -1, lastCrossing = -1;
-    int cycles = -1;
-    for (int64_t i = first; i <= last; ++i) {
-      span.peak = std::max(span.peak, static_cast<double>(std::abs(at(i))));
-      if (i == first || at(i - 1) >= 0.0f || at(i) < 0.0f) continue;
-      if (firstCrossing < 0) firstCrossing = i;
-      lastCrossing = i;
-      ++cycles;
-    }
-    if (cycles > 0) span.frequency = cycles * rate / static_cast<double>(lastCrossing - firstCrossing);
-    spans.push_back(span);
-    first = -1;
-  };
-  for (int64_t i = 0; i < info.frames; ++i) {
-    if (std::abs(at(i)) <= kThreshold) continue;
-    if (first >= 0 && i - last > gap) close();
-    if (first < 0) first = i;
-    last = i;
-  }
-  close();
-  return spans;
-}
-
 TEST(OpenAlWaveDevice, PlayedToneReachesTheWaveFileAtItsPitchAndVolume) {
   SetVerboseLog(false);
   // The child process runs this test again from the top: it must find the same folder.
@@ -276,16 +223,16 @@ TEST(OpenAlWaveDevice, PlayedToneReachesTheWaveFileAtItsPitchAndVolume) {
   if (exitCode == kWaveBackendMissing) GTEST_SKIP() << "OpenAL has no wave-file backend here";
   if (exitCode != 0) return;
 
-  int sampleRate = 0;
-  std::vector<ToneSpan> spans = MeasureWave(dir / "out.wav", sampleRate);
-  std::printf("wave file at %d Hz:\n", sampleRate);
-  for (const ToneSpan& span : spans) {
+  const test::Wave wave = test::ReadWave(dir / "out.wav");
+  std::vector<test::ToneSpan> spans = test::FindTones(wave);
+  std::printf("wave file at %d Hz:\n", wave.sampleRate);
+  for (const test::ToneSpan& span : spans) {
     std::printf("  tone at %.3f s for %.3f s, peak %.3f, %.1f Hz\n", span.start, span.seconds, span.peak,
                 span.frequency);
   }
   // The whole clip at pitch 1, then the pitch 2 run in two pieces around the silent pause.
   ASSERT_EQ(spans.size(), 3u);
-  const ToneSpan& full = spans[0];
+  const test::ToneSpan& full = spans[0];
   // A centred mono voice reaches each stereo channel attenuated, never amplified.
   EXPECT_GT(full.peak, 0.2 * kToneAmplitude);
   EXPECT_LT(full.peak, 1.05 * kToneAmplitude);
