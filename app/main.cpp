@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/Display.h"
 #include "app/EventLog.h"
 #include "app/Report.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/LoadError.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DesktopDriver.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/storage/DataDirectory.h"
@@ -44,11 +46,6 @@ int main(int argc, char** argv) {
     std::printf("tiltscape %s\n", TILTSCAPE_VERSION);
     return 0;
   }
-  if (!options->headless) {
-    std::fprintf(stderr, "tiltscape: the windowed game is not built yet; run with --headless (see --help)\n");
-    return kExitBadStart;
-  }
-
   const std::filesystem::path dataDir = engine::OpenDataDirectory(options->dataDir);
   engine::Settings settings(dataDir);
 
@@ -68,6 +65,16 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
+  app::InstallRendering(engine);
+  std::unique_ptr<engine::DesktopDriver> display;
+  if (app::NeedsDisplay(*options)) {
+    display = app::OpenDisplay(engine, *options, error);
+    if (!display) {
+      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+      return kExitBadStart;
+    }
+  }
+
   app::EventLog events(engine, options->events);
   const std::string scene = options->scene.empty() ? "StartScreen" : options->scene;
   if (!engine.LoadSceneNow(scene)) {
@@ -75,7 +82,8 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
-  engine::RunHeadless(engine, options->seconds, options->fps);
+  if (display) app::RunDisplay(*display);
+  else engine::RunHeadless(engine, options->seconds, options->fps);
 
   if (!options->reportPath.empty()) app::WriteReport(app::BuildReport(engine, events.counts()), options->reportPath);
   return engine::LoggedErrors().empty() ? 0 : 1;

@@ -112,9 +112,11 @@ DesktopDriver::DesktopDriver(Engine& engine)
 }
 
 DesktopDriver::~DesktopDriver() {
-  if (_engine.service<InputState>() == &_input) _engine.Provide<InputState>(nullptr);
-  if (_engine.service<Screen>() == &_screen) _engine.Provide<Screen>(nullptr);
-  if (_engine.service<DesktopTilt>() == &_tilt) _engine.Provide<DesktopTilt>(nullptr);
+  if (_open) {
+    _engine.Provide<InputState>(_previousInput);
+    _engine.Provide<Screen>(_previousScreen);
+    _engine.Provide<DesktopTilt>(_previousTilt);
+  }
   if (_sdl->controller) SDL_GameControllerClose(_sdl->controller);
   if (_sdl->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (_sdl->events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -159,6 +161,9 @@ bool DesktopDriver::Open(const DesktopOptions& options, std::string* error) {
   }
 
   UpdateScreen();
+  _previousInput = _engine.service<InputState>();
+  _previousScreen = _engine.service<Screen>();
+  _previousTilt = _engine.service<DesktopTilt>();
   _engine.Provide<InputState>(&_input);
   _engine.Provide<Screen>(&_screen);
   _engine.Provide<DesktopTilt>(&_tilt);

@@ -62,6 +62,10 @@ class DesktopDriver {
   InputState _input;
   Screen _screen;
   DesktopTilt _tilt;
+  // The services this driver replaced, given back when it goes.
+  InputState* _previousInput = nullptr;
+  Screen* _previousScreen = nullptr;
+  DesktopTilt* _previousTilt = nullptr;
   bool _open = false;
   bool _quit = false;
   bool _screenshotFailed = false;

@@ -6,10 +6,10 @@
 //
 // Content fields (defaults in brackets):
 //   target       the object it shadows; null means the parent  [null]
-//   radius       radius of the disc while the target rests on the ground  [0.5]
+//   radius       radius of the soft disc while the target rests on the ground  [1]
 //   restHeight   height of the target's centre above the ground at rest (the ball's radius)  [0.5]
 //   maxDistance  no shadow once the ground is farther below than this  [12]
-//   opacity      darkness at rest, 0..1  [0.45]
+//   opacity      darkness at its centre at rest, 0..1  [0.6]
 //   lift         gap above the ground, against depth fighting  [0.02]
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Material.h"
@@ -39,10 +39,10 @@ class BlobShadow : public Renderable {
   Mat4 Model() const;
 
   Ref<SceneObject> _target;
-  float _radius = 0.5f;
+  float _radius = 1.0f;
   float _restHeight = 0.5f;
   float _maxDistance = 12.0f;
-  float _opacity = 0.45f;
+  float _opacity = 0.6f;
   float _lift = 0.02f;
 
   Material _material{Shading::BlobShadow, BlendMode::Alpha};

@@ -110,6 +110,7 @@ bool ApplySetting(ParticleSettings& s, const std::string& key, const nlohmann::j
   else if (key == "colorOverLifetime") ParseCurve(j, s.colorOverLifetime, ctx);
   else if (key == "blend") ParseValue(j, s.blend, ctx);
   else if (key == "softness") ParseValue(j, s.softness, ctx);
+  else if (key == "velocityStretch") ParseValue(j, s.velocityStretch, ctx);
   else if (key == "deathBurst") {
     auto burst = std::make_shared<ParticleSettings>();
     burst->looping = false;
@@ -125,7 +126,7 @@ bool ApplySetting(ParticleSettings& s, const std::string& key, const nlohmann::j
 const char* const kSettingKeys[] = {
     "duration", "looping", "maxParticles", "space", "rateOverTime", "bursts", "startLifetime", "startSpeed",
     "startSize", "startColor", "palette", "gravity", "drag", "shape", "direction", "angle", "radius", "boxSize",
-    "fromSurface", "sizeOverLifetime", "colorOverLifetime", "blend", "softness", "deathBurst", "deathBurstCount",
+    "fromSurface", "sizeOverLifetime", "colorOverLifetime", "blend", "softness", "velocityStretch", "deathBurst", "deathBurstCount",
     "deathBurstInheritsColor"};
 
 // Each emitter draws from its own stream, so effects never shift the game's random sequence; the

@@ -18,6 +18,7 @@
 //   radius  [1];  boxSize  [[1, 1, 1]];  fromSurface  [false]
 //   sizeOverLifetime  [[t, size], ...];  colorOverLifetime  [[t, colour], ...]
 //   blend             Opaque | Alpha | Additive  [Additive];  softness 0 (hard disc) .. 1  [1]
+//   velocityStretch   draw each particle longer along its motion by speed x this (seconds)  [0]
 //   deathBurst        an object of these same fields: what each dying particle sets off (fireworks)
 //   deathBurstCount  [0];  deathBurstInheritsColor  [false]
 #include <cstdint>
