@@ -46,7 +46,10 @@ class ParticleEmitter : public Renderable {
   // Emitting or with particles alive.
   bool isAlive() const { return _system.IsAlive(); }
   const ParticleSettings& settings() const { return _system.settings(); }
-  void SetSettings(ParticleSettings settings) { _system.SetSettings(std::move(settings)); }
+  void SetSettings(ParticleSettings settings) {
+    _pending = settings;
+    _system.SetSettings(std::move(settings));
+  }
   const ParticleSystem& system() const { return _system; }
   bool playOnAwake() const { return _playOnAwake; }
 
