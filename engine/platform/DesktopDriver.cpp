@@ -127,25 +127,27 @@ bool DesktopDriver::Open(const DesktopOptions& options, std::string* error) {
   const bool screenshot = !options.screenshotPath.empty();
   // Touches arrive as touches; SDL's mouse events made up from them would tap twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (!_render.OpenDisplay(options.display, error)) {
+  const char* const advice =
+      ". Run with --headless to play without a window, or add --screenshot FILE --at T to render a frame offscreen.";
+  std::string reason;
+  if (!_render.OpenDisplay(options.display, &reason)) {
     // A screenshot needs no screen: try again without one (EGL, no display server).
-    if (!screenshot || options.display.offscreen) return false;
+    std::string second;
     GraphicsDeviceOptions offscreen = options.display;
     offscreen.offscreen = true;
-    std::string second;
-    if (!_render.OpenDisplay(offscreen, &second)) {
-      if (error) *error += "; offscreen: " + second;
+    if (!screenshot || options.display.offscreen || !_render.OpenDisplay(offscreen, &second)) {
+      if (error) {
+        *error = options.display.offscreen || screenshot ? "cannot render offscreen: " + reason
+                                                         : "no display is available (" + reason + ")" + advice;
+        if (!second.empty()) *error += "; offscreen: " + second;
+      }
       return false;
     }
   }
   const std::string driver = _render.device()->videoDriver();
   if (!options.display.offscreen && !screenshot && ShowsNothing(driver)) {
     _render.CloseDisplay();
-    if (error) {
-      *error = "no display is available (SDL's video driver '" + driver +
-               "' shows no window). Run with --headless to play without a window, or add --screenshot FILE --at T "
-               "to render a frame offscreen.";
-    }
+    if (error) *error = "no display is available (SDL's video driver '" + driver + "' shows no window)" + advice;
     return false;
   }
 
@@ -193,7 +195,10 @@ void DesktopDriver::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: _quit = true; break;
+      case SDL_QUIT:
+        _quit = true;
+        _engine.RequestQuit();
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScreen();
         break;
@@ -257,7 +262,16 @@ bool DesktopDriver::Frame(float unscaledDeltaTime) {
   _tilt.Update(_input, unscaledDeltaTime);
   _engine.RunFrame(unscaledDeltaTime);
 
-  if (!_options.screenshotPath.empty() && _engine.time().time + 1e-9 >= _options.screenshotAt) {
+  const bool screenshot = !_options.screenshotPath.empty();
+  if (screenshot && _engine.time().unscaledTime > _options.screenshotAt * 10.0 + 10.0 &&
+      _engine.time().time + 1e-9 < _options.screenshotAt) {
+    // Game time stood still (time scale 0): the asked moment never comes.
+    LogError("screenshot: game time stopped at " + std::to_string(_engine.time().time) + " s, before " +
+             std::to_string(_options.screenshotAt) + " s");
+    _screenshotFailed = true;
+    return false;
+  }
+  if (screenshot && _engine.time().time + 1e-9 >= _options.screenshotAt) {
     if (!_render.drawingEnabled()) _render.DrawFrame(_engine);
     std::string error;
     if (_render.SaveScreenshot(_options.screenshotPath, &error)) {
@@ -269,7 +283,7 @@ bool DesktopDriver::Frame(float unscaledDeltaTime) {
     return false;
   }
   if (_render.drawingEnabled()) _render.device()->Present();
-  return true;
+  return !_engine.quitRequested();
 }
 
 bool DesktopDriver::Run() {
