@@ -690,6 +690,8 @@ void Renderer::EndFrame() {
   }
 }
 
+void Renderer::Finish() const { gl::Finish(); }
+
 Image Renderer::ReadPixels() const {
   const glm::ivec2 size = _device.drawableSize();
   Image image(size.x, size.y);

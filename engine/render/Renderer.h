@@ -107,6 +107,8 @@ class Renderer {
 
   // The frame drawn so far, top row first, alpha forced opaque.
   Image ReadPixels() const;
+  // Waits until everything queued is drawn (timing frames in benchmarks).
+  void Finish() const;
   const RenderStats& stats() const { return _stats; }
 
  private:
