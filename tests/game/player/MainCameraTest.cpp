@@ -174,7 +174,9 @@ TEST_F(MainCameraTest, WeatherFollowsTheLevel) {
     EXPECT_EQ(Emitter("ScreenRain").isPlaying(), c.rain);
     EXPECT_EQ(Child("WorldDust").activeSelf(), c.dust);
     EXPECT_EQ(Emitter("WorldDust").isPlaying(), c.dust);
-    if (c.rain) EXPECT_GT(Emitter("WorldRain").system().particles().size(), 100u);
+    if (c.rain) {
+      EXPECT_GT(Emitter("WorldRain").system().particles().size(), 100u);
+    }
     if (!c.rain && !c.dust) {
       EXPECT_FALSE(Emitter("WorldRain").isAlive()) << "no rain left over from the last level";
       EXPECT_FALSE(Emitter("ScreenRain").isAlive());
