@@ -13,7 +13,8 @@ class Engine;
 
 namespace app {
 
-// Adds the render system (headless runs too: it reports visibility) and a phone-shaped screen.
+// Adds the render system (headless runs too: it reports visibility), a phone-shaped screen, and the
+// ground probe of the physics system when there is one. Call after the physics system is added.
 void InstallRendering(engine::Engine& engine);
 // True when the run needs a display: a windowed run, or a screenshot.
 bool NeedsDisplay(const Options& options);

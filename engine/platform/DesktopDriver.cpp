@@ -116,6 +116,7 @@ DesktopDriver::~DesktopDriver() {
     _engine.Provide<InputState>(_previousInput);
     _engine.Provide<Screen>(_previousScreen);
     _engine.Provide<DesktopTilt>(_previousTilt);
+    if (_options.driveAccelerometer) _engine.Provide<Accelerometer>(_previousSensor);
   }
   if (_sdl->controller) SDL_GameControllerClose(_sdl->controller);
   if (_sdl->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -169,6 +170,10 @@ bool DesktopDriver::Open(const DesktopOptions& options, std::string* error) {
   _engine.Provide<InputState>(&_input);
   _engine.Provide<Screen>(&_screen);
   _engine.Provide<DesktopTilt>(&_tilt);
+  if (options.driveAccelerometer) {
+    _previousSensor = _engine.service<Accelerometer>();
+    _engine.Provide<Accelerometer>(&_sensor);
+  }
   _render.SetDrawingEnabled(!options.fixedFrameTime);
   _open = true;
   return true;
@@ -260,6 +265,7 @@ bool DesktopDriver::Frame(float unscaledDeltaTime) {
   _tilt.SetControllerGravity(_sdl->accel ? std::optional<Vec3>(DesktopTilt::FromControllerSensor(*_sdl->accel))
                                          : std::nullopt);
   _tilt.Update(_input, unscaledDeltaTime);
+  _sensor.Set(_tilt.acceleration());
   _engine.RunFrame(unscaledDeltaTime);
 
   const bool screenshot = !_options.screenshotPath.empty();

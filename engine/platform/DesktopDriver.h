@@ -3,12 +3,14 @@
 // InputState, keeps the Screen current, tilts the simulated device pose, runs a frame with the real
 // frame time (or a fixed one), presents it, and saves a screenshot at a given game time.
 //
-// It provides the services InputState, Screen and DesktopTilt to the engine while it lives.
+// It provides the services InputState, Screen, DesktopTilt and (unless told not to) Accelerometer to the
+// engine while it lives, and gives back the ones they replaced when it goes.
 // The loop is split so that a browser build can call Frame from the page's animation frame.
 #include <memory>
 #include <string>
 
 #include "engine/input/DesktopTilt.h"
+#include "engine/input/FixedAccelerometer.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GraphicsDevice.h"
@@ -23,6 +25,8 @@ struct DesktopOptions {
   // Frames of exactly 1/fps seconds, as fast as the machine allows (headless screenshots).
   bool fixedFrameTime = false;
   int fps = 60;
+  // The simulated pose becomes the engine's Accelerometer (off when a scripted timeline steers).
+  bool driveAccelerometer = true;
   // Saves the frame at this game time as PNG and ends the run (empty: no screenshot).
   std::string screenshotPath;
   double screenshotAt = 0.0;
@@ -62,10 +66,12 @@ class DesktopDriver {
   InputState _input;
   Screen _screen;
   DesktopTilt _tilt;
+  FixedAccelerometer _sensor;  // the tilt's reading, as the game reads the accelerometer
   // The services this driver replaced, given back when it goes.
   InputState* _previousInput = nullptr;
   Screen* _previousScreen = nullptr;
   DesktopTilt* _previousTilt = nullptr;
+  Accelerometer* _previousSensor = nullptr;
   bool _open = false;
   bool _quit = false;
   bool _screenshotFailed = false;
