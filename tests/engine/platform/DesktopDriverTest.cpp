@@ -8,6 +8,7 @@
 #include "../../support/HeadlessRun.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/input/FixedAccelerometer.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameData.h"
@@ -76,6 +77,29 @@ TEST_F(DesktopDriverTest, StoppedGameTimeEndsAScreenshotRunWithAnError) {
   EXPECT_NE(LoggedErrors()[0].find("game time stopped"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
   ClearLoggedErrors();
+}
+
+TEST_F(DesktopDriverTest, TheSimulatedPoseIsTheAccelerometerUnlessAScriptSteers) {
+  FixedAccelerometer scripted(Vec3(0.5f, 0.0f, -0.866f));
+  engine.Provide<Accelerometer>(&scripted);
+  engine.StartEmptyScene("Empty");
+  {
+    DesktopDriver driver(engine);
+    std::string error;
+    if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+    EXPECT_NE(engine.service<Accelerometer>(), &scripted);
+    EXPECT_TRUE(driver.Frame(1.0f / 60.0f));
+    EXPECT_EQ(CurrentAcceleration(engine), driver.tilt().acceleration());
+    EXPECT_EQ(CurrentAcceleration(engine), Accelerometer::FLAT) << "no input: lying flat";
+  }
+  EXPECT_EQ(engine.service<Accelerometer>(), &scripted) << "given back";
+  options.driveAccelerometer = false;
+  DesktopDriver driver(engine);
+  std::string error;
+  ASSERT_TRUE(driver.Open(options, &error)) << error;
+  driver.Frame(1.0f / 60.0f);
+  EXPECT_EQ(CurrentAcceleration(engine), scripted.acceleration());
+  engine.Provide<Accelerometer>(nullptr);
 }
 
 TEST_F(DesktopDriverTest, AQuitRequestEndsTheRun) {
