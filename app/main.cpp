@@ -15,6 +15,8 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/TapScript.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -49,6 +51,15 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
+  std::optional<std::vector<engine::ui::ScriptedTap>> taps;
+  if (!options->tapsPath.empty()) {
+    taps = engine::ui::LoadTaps(options->tapsPath, &error);
+    if (!taps) {
+      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+      return kExitBadStart;
+    }
+  }
+
   const std::filesystem::path dataDir = engine::OpenDataDirectory(options->dataDir);
   engine::Settings settings(dataDir);
 
@@ -67,6 +78,11 @@ int main(int argc, char** argv) {
     engine::LogError(e.what());
     return kExitBadStart;
   }
+
+  engine::Screen screen;  // headless: a phone-shaped screen
+  engine.Provide<engine::Screen>(&screen);
+  engine::ui::UiSystem::Install(engine);
+  if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);
   const std::string scene = options->scene.empty() ? "StartScreen" : options->scene;

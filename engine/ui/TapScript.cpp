@@ -109,16 +109,19 @@ void TapScript::Deliver(Engine& engine, const ScriptedTap& tap) {
     return;
   }
   const Hit hit = ui.Tap(point);
+  const bool passedOver = std::find(hit.passed.begin(), hit.passed.end(), button) != hit.passed.end();
   if (hit.button == button) {
     LogInfo(what + ": clicked");
+  } else if (passedOver) {
+    const std::string why = button->interactable() ? "its Button is disabled" : "it is not interactable";
+    if (hit.button)
+      LogWarning(what + " did not click it: " + why + "; the tap went through to '" + hit.button->object().name() + "'");
+    else
+      LogWarning(what + " did nothing: " + why);
   } else if (hit.button) {
     LogWarning(what + " clicked '" + hit.button->object().name() + "', which lies in front of it");
   } else if (hit.blocker) {
     LogWarning(what + " did nothing: '" + hit.blocker->name() + "' lies in front of it");
-  } else if (!button->interactable()) {
-    LogWarning(what + " did nothing: it is not interactable");
-  } else if (!button->isActiveAndEnabled()) {
-    LogWarning(what + " did nothing: its Button is disabled");
   } else {
     LogWarning(what + " did nothing: nothing took the tap");
   }
