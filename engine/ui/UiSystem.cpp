@@ -20,8 +20,9 @@ namespace {
 
 // Below this alpha a graphic counts as invisible: it neither shows nor stops taps.
 constexpr float kVisibleAlpha = 0.004f;
-constexpr float kFocusRingGap = 6.0f;        // reference units between the button and its ring
-constexpr float kFocusRingThickness = 4.0f;  // reference units
+constexpr const char* kFocusArrowPicture = "Pictures/Icons/Play";
+constexpr float kFocusArrowSize = 56.0f;  // reference units
+constexpr float kFocusArrowGap = 10.0f;   // reference units between the button and each arrow
 
 bool StopsTaps(const detail::Element& e) {
   if (e.image && e.image->raycastTarget() && e.image->color().a > kVisibleAlpha) return true;
@@ -264,23 +265,19 @@ void UiSystem::DrawOverlay(Renderer& renderer, const Screen& screen) {
       renderer.DrawRect(r);
     }
     if (focus && e.object == &focus->object()) {
-      // A ring just outside the button, fading with its background.
+      // Two arrows pointing at the button from either side, fading with its background.
       const float alpha = e.image ? std::min(1.0f, e.image->color().a * 1.25f) : 1.0f;
-      const Color color(1.0f, 1.0f, 1.0f, alpha);
-      const float gap = kFocusRingGap * unit, thick = kFocusRingThickness * unit;
-      const Vec2 lo = e.rect.min - Vec2(gap + thick), hi = e.rect.max + Vec2(gap + thick);
-      ScreenRect side;
-      side.color = color;
-      side.position = lo;
-      side.size = Vec2(hi.x - lo.x, thick);
-      renderer.DrawRect(side);
-      side.position = Vec2(lo.x, hi.y - thick);
-      renderer.DrawRect(side);
-      side.position = Vec2(lo.x, lo.y + thick);
-      side.size = Vec2(thick, hi.y - lo.y - 2.0f * thick);
-      renderer.DrawRect(side);
-      side.position = Vec2(hi.x - thick, lo.y + thick);
-      renderer.DrawRect(side);
+      const float size = std::min(e.rect.size().y * 0.6f, kFocusArrowSize * unit);
+      ScreenRect arrow;
+      arrow.color = Color(1.0f, 1.0f, 1.0f, alpha);
+      arrow.texture = textureOf(kFocusArrowPicture, false);
+      arrow.size = Vec2(size);
+      arrow.position = Vec2(e.rect.min.x - kFocusArrowGap * unit - size, e.rect.center().y - size * 0.5f);
+      renderer.DrawRect(arrow);
+      arrow.position.x = e.rect.max.x + kFocusArrowGap * unit;
+      arrow.uvMin = Vec2(1.0f, 0.0f);  // mirrored: pointing left
+      arrow.uvMax = Vec2(0.0f, 1.0f);
+      renderer.DrawRect(arrow);
     }
     if (e.text && e.text->color().a > kVisibleAlpha && !e.text->text().empty()) {
       const Font* font = FontFor(e.text->font());

@@ -15,8 +15,8 @@
 //
 // Keyboard and controller: Tab / Shift+Tab, the arrow keys and the d-pad move the focus between the
 // interactable buttons of the topmost canvas that has any (and allows navigation); Enter, Space or the pad's A
-// button press the focused button, through the same hit as a tap at its centre. The focused button shows a
-// ring. Using the pointer hides the focus until the keyboard is used again. Escape is left to the game.
+// button press the focused button, through the same hit as a tap at its centre. Arrows on either side show
+// the focused button. Using the pointer hides the focus until the keyboard is used again. Escape is left to the game.
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,7 +70,7 @@ class UiSystem : public Subsystem, public OverlayLayer {
   Hit Tap(const Vec2& pixel);
 
   Button* focused() const { return _focus.get(); }
-  // Puts the keyboard focus on a button (null clears it); the ring shows.
+  // Puts the keyboard focus on a button (null clears it) and shows it.
   void SetFocus(Button* button);
 
   // Subsystem: reads this frame's pointer events and keys from the InputState service, keeps the focus valid.

@@ -86,8 +86,8 @@ std::vector<std::pair<std::string, Shape>> IconShapes() {
     const Vec2 out(std::cos(from), std::sin(from));     // radial at the end
     const Vec2 along(std::sin(from), -std::cos(from));  // clockwise tangent at the end
     const Vec2 end = radius * out;
-    const std::vector<Vec2> head{end + along * 0.34f, end + out * 0.3f - along * 0.06f,
-                                 end - out * 0.3f - along * 0.06f};
+    const std::vector<Vec2> head{end + along * 0.4f, end + out * 0.34f - along * 0.08f,
+                                 end - out * 0.34f - along * 0.08f};
     icons.emplace_back("Retry", [=](Vec2 p) {
       return std::min(Arc(p, Vec2(0.0f), radius, 0.12f, from, to), PolygonDistance(p, head));
     });
