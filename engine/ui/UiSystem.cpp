@@ -176,15 +176,16 @@ void UiSystem::MoveFocus(Move move) {
                          : move == Move::Down ? Vec2(0.0f, 1.0f)
                          : move == Move::Left ? Vec2(-1.0f, 0.0f)
                                               : Vec2(1.0f, 0.0f);
-  const std::optional<PixelRect> from = RectOf(_focus->object());
-  if (!from) return;
+  std::map<const SceneObject*, PixelRect> rects;
+  for (const detail::Element& e : detail::LayOut(_engine, screen())) rects[e.object] = e.rect;
+  const auto from = rects.find(&_focus->object());
+  if (from == rects.end()) return;
   Button* best = nullptr;
   float bestScore = 0.0f;
   for (Button* b : candidates) {
-    if (b == _focus.get()) continue;
-    const std::optional<PixelRect> r = RectOf(b->object());
-    if (!r) continue;
-    const Vec2 d = r->center() - from->center();
+    const auto r = rects.find(&b->object());
+    if (b == _focus.get() || r == rects.end()) continue;
+    const Vec2 d = r->second.center() - from->second.center();
     const float ahead = glm::dot(d, direction);
     if (ahead < 1.0f) continue;
     const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
