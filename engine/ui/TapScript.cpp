@@ -96,7 +96,12 @@ void TapScript::Deliver(Engine& engine, const ScriptedTap& tap) {
     LogWarning(what + " did nothing: the object has no Button");
     return;
   }
-  UiSystem& ui = UiSystem::Of(engine);
+  UiSystem* system = engine.system<UiSystem>();
+  if (!system) {
+    LogWarning(what + " did nothing: the run has no UI system");
+    return;
+  }
+  UiSystem& ui = *system;
   const std::optional<PixelRect> rect = ui.RectOf(*object);
   if (!rect) {
     LogWarning(what + " did nothing: it is on no enabled canvas");

@@ -54,7 +54,8 @@ class UiSystem : public Subsystem, public OverlayLayer {
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
 
-  // Adds the engine's UI system (once; a later call returns the first).
+  // Adds the engine's UI system (once; a later call returns the first). Call it outside the frame's system
+  // hooks (at start-up): adding a system while the loop walks them is not allowed.
   static UiSystem& Install(Engine& engine);
   static UiSystem& Of(Engine& engine) { return Install(engine); }
 
