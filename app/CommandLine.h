@@ -15,6 +15,7 @@ struct Options {
   std::string tapsPath;        // scripted taps on buttons (headless)
   std::string reportPath;      // "-" for standard output
   bool events = false;
+  std::string tiltPath;        // accelerometer timeline (headless)
   std::string contentDir;
   std::string dataDir;
   unsigned long long seed = 1;
