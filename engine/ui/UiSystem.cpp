@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,7 +42,18 @@ UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Install(Engine& engine) {
   if (UiSystem* existing = engine.system<UiSystem>()) return *existing;
-  return engine.AddSystem(std::make_unique<UiSystem>(engine));
+  UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
+  ui.JoinRenderSystem();
+  return ui;
+}
+
+void UiSystem::JoinRenderSystem() {
+  // Both are systems of the same engine and go with it, so the layer stays registered for the engine's life.
+  if (_joined) return;
+  if (RenderSystem* render = _engine.system<RenderSystem>()) {
+    render->AddOverlay(*this);
+    _joined = true;
+  }
 }
 
 const Screen& UiSystem::screen() const {
@@ -95,6 +107,7 @@ void UiSystem::SetFocus(Button* button) {
 }
 
 void UiSystem::BeginFrame(Engine& engine) {
+  JoinRenderSystem();  // a render system added after this one
   if (const InputState* input = engine.service<InputState>()) {
     for (const PointerEvent& e : input->pointerEvents()) HandlePointer(e);
     HandleKeys(*input);

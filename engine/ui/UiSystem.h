@@ -54,7 +54,8 @@ class UiSystem : public Subsystem, public OverlayLayer {
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
 
-  // Adds the engine's UI system (once; a later call returns the first). Call it outside the frame's system
+  // Adds the engine's UI system (once; a later call returns the first) and registers it as an overlay layer
+  // of the engine's render system (now, or at the first frame after one appears). Call it outside the frame's system
   // hooks (at start-up): adding a system while the loop walks them is not allowed.
   static UiSystem& Install(Engine& engine);
   static UiSystem& Of(Engine& engine) { return Install(engine); }
@@ -88,6 +89,7 @@ class UiSystem : public Subsystem, public OverlayLayer {
   void MoveFocus(Move move);
   void PressFocused();
   std::vector<Button*> FocusCandidates() const;
+  void JoinRenderSystem();
   const Font* FontFor(const std::string& resourcePath);
 
   Engine& _engine;
@@ -97,6 +99,7 @@ class UiSystem : public Subsystem, public OverlayLayer {
   bool _keyboardMode = false;  // the keyboard was used last: the focus shows and follows new screens
   std::map<std::string, std::unique_ptr<Font>> _fonts;  // null entries: could not be loaded (reported once)
   std::unique_ptr<Textures> _textures;
+  bool _joined = false;  // drawn by the engine's render system
 };
 
 }  // namespace engine::ui
