@@ -1,5 +1,7 @@
 #include "game/ui/UISound.h"
 
+#include "game/audio/AudioManager.h"
+
 namespace game {
 namespace {
 UISound::Player& TestPlayer() {
@@ -13,9 +15,7 @@ void UISound::PlayVariant(const std::string& baseName, float volume) {
     TestPlayer()(baseName, volume);
     return;
   }
-  // The audio manager joins here once it is part of the game.
-  (void)baseName;
-  (void)volume;
+  AudioManager::Instance().PlaySound(AudioManager::GetVariant(baseName), volume);
 }
 
 void UISound::SetPlayerForTests(Player player) { TestPlayer() = std::move(player); }
