@@ -43,7 +43,7 @@ void ParseTargetTimeStep(const nlohmann::json& j, float& out, const engine::Fiel
   engine::ParseValue(j, value, ctx);
   const float steps = value / TimeController::STEP_FRACTION;
   if (!(value >= 0.0f && value <= TimeController::TIME_STEP_MAX) || steps != std::floor(steps))
-    ctx.Fail("targetTimeStep " + engine::DescribeJson(j) +
+    ctx.Fail(engine::DescribeJson(j) +
              " is not a value of the time step (0, 0.25, 0.5, ... 4); the piece would never move");
   out = value;
 }
@@ -52,7 +52,7 @@ void ParseMoveRange(const nlohmann::json& j, int& out, const engine::FieldContex
   int value = 0;
   engine::ParseValue(j, value, ctx);
   if (value < kMinMoveRange || value > kMaxMoveRange)
-    ctx.Fail("moveRange " + engine::DescribeJson(j) + " is not in 1..20");
+    ctx.Fail(engine::DescribeJson(j) + " is not a whole number of units in 1..20");
   out = value;
 }
 
@@ -60,7 +60,7 @@ void ParseDuration(const nlohmann::json& j, float& out, const engine::FieldConte
   float value = 0.0f;
   engine::ParseValue(j, value, ctx);
   if (!(value >= kMinDuration && value <= kMaxDuration))
-    ctx.Fail("duration " + engine::DescribeJson(j) + " is not in 0.1..10 seconds");
+    ctx.Fail(engine::DescribeJson(j) + " is not in 0.1..10 seconds");
   out = value;
 }
 
