@@ -65,6 +65,17 @@ TEST_F(PlatformTest, VisibilityGatesTheStartButNeverStopsAMove) {
   EXPECT_TRUE(MoveStartsUntil(15.0).empty()) << "off screen: no move at 10.25 or 14.5";
 }
 
+TEST_F(PlatformTest, LegsFollowTheEngineTimeScale) {
+  LoadPlatform(R"({"targetTimeStep": 0, "moveRange": 4, "moveDuration": 1, "stayDuration": 1})");
+  SetVisible("P", true);
+  engine.SetTimeScale(0.5f);
+  const engine::Vec3 original = position();
+  Frames(30 + 60);  // real 1.5 s: the tick came at real 0.5 s, one real second of the two-second move is done
+  EXPECT_NEAR(position().x - original.x, 2.0f, 0.1f);
+  Frames(63);
+  EXPECT_EQ(position(), original + engine::Vec3(4, 0, 0));
+}
+
 TEST_F(PlatformTest, EndPositionOfEveryDirection) {
   struct Case {
     const char* component;

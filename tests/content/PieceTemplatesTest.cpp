@@ -1,0 +1,48 @@
+// The level-piece templates load, and keep the set-up the ball and the moving pieces rely on.
+#include <gtest/gtest.h>
+
+#include "../game/pieces/PieceScene.h"
+#include "game/pieces/Platform.h"
+#include "game/pieces/PusherBridge.h"
+#include "game/pieces/RotatingPlatform.h"
+
+using pieces_test::PieceScene;
+
+namespace {
+
+class PieceTemplates : public PieceScene {};
+
+TEST_F(PieceTemplates, EveryPieceLoads) {
+  Load(nlohmann::json::array());
+  for (const char* name : {"FloorTile", "LongFloor", "Wall", "Ramp", "DeathPlane", "MovingPlatform", "Pusher",
+                           "BridgeFlap", "RotatingPlatform"}) {
+    EXPECT_NE(engine.Instantiate(std::string("Objects/Pieces/") + name), nullptr) << name;
+  }
+  EXPECT_TRUE(engine::LoggedErrors().empty()) << engine::LoggedErrors().front();
+  EXPECT_NE(engine.Find("DeathPlane"), nullptr) << "the ball finds the death plane by name";
+}
+
+TEST_F(PieceTemplates, CarryingSurfacesAreDirectChildrenOfTheMovingObjectOnPlatforms) {
+  // The ball rides by parenting itself to the parent of the collider it touches on "Platforms".
+  Load(nlohmann::json::array());
+  const std::pair<const char*, std::vector<const char*>> carriers[] = {
+      {"MovingPlatform", {"Deck"}}, {"BridgeFlap", {"Flap"}}, {"RotatingPlatform", {"Hub", "Arm"}}};
+  for (const auto& [piece, surfaces] : carriers) {
+    engine::SceneObject* root = engine.Instantiate(std::string("Objects/Pieces/") + piece);
+    ASSERT_NE(root, nullptr) << piece;
+    for (const char* surface : surfaces) {
+      engine::Transform* child = root->transform().Find(surface);
+      ASSERT_NE(child, nullptr) << piece << "/" << surface;
+      EXPECT_EQ(child->parent(), &root->transform()) << piece << "/" << surface;
+      EXPECT_EQ(child->object().layerName(), "Platforms") << piece << "/" << surface;
+    }
+  }
+  engine::SceneObject* ramp = engine.Instantiate("Objects/Pieces/Ramp");
+  ASSERT_NE(ramp, nullptr);
+  EXPECT_EQ(ramp->transform().Find("Slope")->object().layerName(), "Ramps");
+  engine::SceneObject* pusher = engine.Instantiate("Objects/Pieces/Pusher");
+  ASSERT_NE(pusher, nullptr);
+  EXPECT_NE(pusher->transform().Find("Block")->object().layerName(), "Platforms") << "a pusher shoves, never carries";
+}
+
+}  // namespace
