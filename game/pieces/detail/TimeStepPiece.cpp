@@ -1,6 +1,7 @@
 #include "game/pieces/detail/TimeStepPiece.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -24,9 +25,10 @@ bool IsMyStep(float targetTimeStep, const engine::Ref<MovablePieceActivator>& mp
 void CheckActivator(const engine::Component& piece, const engine::Ref<MovablePieceActivator>& mpa) {
   if (mpa) return;
   const engine::Vec3 p = piece.transform().position();
-  engine::LogError(piece.typeName() + " on '" + piece.object().name() + "' at (" + std::to_string(p.x) + ", " +
-                   std::to_string(p.y) + ", " + std::to_string(p.z) +
-                   "): field 'mpa' names no MovablePieceActivator; the piece will never move");
+  char where[96];
+  std::snprintf(where, sizeof where, "' at (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  engine::LogError(piece.typeName() + " on '" + piece.object().name() + where +
+                   ": field 'mpa' names no MovablePieceActivator; the piece will never move");
 }
 
 float Advance(const engine::Component& piece, float t, float duration) {
