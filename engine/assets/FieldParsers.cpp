@@ -85,16 +85,24 @@ void ParseValue(const nlohmann::json& j, Quat& out, const FieldContext& ctx) {
   out = EulerDegrees(degrees);
 }
 
-void ParseValue(const nlohmann::json& j, Ref<SceneObject>& out, const FieldContext& ctx) {
-  if (j.is_null()) { out = nullptr; return; }
+void ParseObjectPath(const nlohmann::json& j, const FieldContext& ctx,
+                     std::function<void(SceneObject*, const std::string&, const std::string&)> assign) {
+  if (j.is_null()) {
+    assign(nullptr, {}, ctx.where());
+    return;
+  }
   if (!j.is_string()) ctx.Fail("expected an object path, got " + DescribeJson(j));
   const std::string path = j.get<std::string>();
   const std::string where = ctx.where();
-  ctx.Defer([&out, path, where](const ObjectResolver& resolve) {
+  ctx.Defer([assign, path, where](const ObjectResolver& resolve) {
     SceneObject* target = resolve(path);
     if (!target) throw LoadError(where + ": no object at path '" + path + "'");
-    out = target;
+    assign(target, path, where);
   });
+}
+
+void ParseValue(const nlohmann::json& j, Ref<SceneObject>& out, const FieldContext& ctx) {
+  ParseObjectPath(j, ctx, [&out](SceneObject* target, const std::string&, const std::string&) { out = target; });
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 //   Ref<SomeComponent>            the path of an object of the same file carrying that component
 //   std::vector<...>              arrays of the above
 #include <array>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -54,18 +55,17 @@ void ParseValue(const nlohmann::json& j, E& out, const FieldContext& ctx) {
   ctx.Fail("expected one of " + names + ", got " + DescribeJson(j));
 }
 
+// Reads an object path (or null) and calls `assign` with the object once the whole file exists.
+void ParseObjectPath(const nlohmann::json& j, const FieldContext& ctx,
+                     std::function<void(SceneObject* target, const std::string& path, const std::string& where)> assign);
+
 template <class T>
   requires std::is_base_of_v<Component, T>
 void ParseValue(const nlohmann::json& j, Ref<T>& out, const FieldContext& ctx) {
-  if (j.is_null()) { out = nullptr; return; }
-  if (!j.is_string()) ctx.Fail("expected an object path, got " + DescribeJson(j));
-  const std::string path = j.get<std::string>();
-  const std::string where = ctx.where();
-  ctx.Defer([&out, path, where](const ObjectResolver& resolve) {
-    SceneObject* target = resolve(path);
-    if (!target) throw LoadError(where + ": no object at path '" + path + "'");
-    T* component = target->GetComponent<T>();
-    if (!component) throw LoadError(where + ": object '" + path + "' has no component of the expected type");
+  ParseObjectPath(j, ctx, [&out](SceneObject* target, const std::string& path, const std::string& where) {
+    T* component = target ? target->GetComponent<T>() : nullptr;
+    if (target && !component)
+      throw LoadError(where + ": object '" + path + "' has no component of the expected type");
     out = component;
   });
 }

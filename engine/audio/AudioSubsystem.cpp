@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSubsystem.h"
 
+#include "engine/assets/Assets.h"
+
 #include <utility>
 
 #include "engine/platform/Engine.h"
@@ -15,7 +17,10 @@ AudioSubsystem& AudioSubsystem::Install(Engine& engine, AudioSystemOptions optio
 
 AudioSubsystem& AudioSubsystem::Of(Engine& engine) {
   if (AudioSubsystem* existing = engine.system<AudioSubsystem>()) return *existing;
-  return Install(engine, AudioSystemOptions{true, {}});
+  // Not installed by the app (tests of other modules): silent, reading the engine's content folders.
+  std::vector<std::filesystem::path> roots;
+  if (engine.hasAssets()) roots = engine.assets().roots();
+  return Install(engine, AudioSystemOptions{true, roots});
 }
 
 void AudioSubsystem::BeginFrame(Engine& engine) { _audio->Update(engine.time().unscaledDeltaTime); }

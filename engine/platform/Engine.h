@@ -62,6 +62,9 @@ class Engine {
   const Time& time() const { return _time; }
   void SetTimeScale(float scale) { _time.timeScale = scale < 0.0f ? 0.0f : scale; }
   void SetFixedDeltaTime(float dt) { _time.fixedDeltaTime = dt; }
+  // Asks the driver to end the run after the current frame (window closed, a level that cannot run).
+  void RequestQuit() { _quitRequested = true; }
+  bool quitRequested() const { return _quitRequested; }
   // Runs one frame of the given real length (see Subsystem.h for the order).
   void RunFrame(float unscaledDeltaTime);
   RoutineScheduler& routines() { return _routines; }
@@ -72,6 +75,7 @@ class Engine {
   // --- Content and systems -------------------------------------------------------------------------
   void SetAssets(std::unique_ptr<Assets> assets);
   Assets& assets();
+  bool hasAssets() const { return _assets != nullptr; }
   template <class T>
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
@@ -134,6 +138,7 @@ class Engine {
   std::vector<std::pair<std::type_index, void*>> _services;
   double _physicsAccumulator = 0.0;
   Engine* _previous = nullptr;
+  bool _quitRequested = false;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ bool RunHeadless(Engine& engine, double seconds, int fps) {
   const double end = engine.time().time + seconds;
   // Real time may run ahead of game time (slow motion); ten times the asked length is the limit.
   const double realLimit = engine.time().unscaledTime + seconds * 10.0 + 10.0;
-  while (engine.time().time + 1e-9 < end) {
+  while (engine.time().time + 1e-9 < end && !engine.quitRequested()) {
     if (engine.time().unscaledTime > realLimit) {
       LogError("headless run stopped: game time stood still (time scale " +
                std::to_string(engine.time().timeScale) + ")");
