@@ -16,7 +16,7 @@ TEST_F(PieceTemplates, EveryPieceLoads) {
   Load(nlohmann::json::array());
   for (const char* name : {"FloorTile", "LongFloor", "Wall", "Ramp", "DeathPlane", "MovingPlatform", "Pusher",
                            "BridgeFlap", "RotatingPlatform"}) {
-    EXPECT_NE(engine.Instantiate(std::string("Objects/Pieces/") + name), nullptr) << name;
+    EXPECT_NE(engine.Instantiate(std::string("Objects/") + name), nullptr) << name;
   }
   EXPECT_TRUE(engine::LoggedErrors().empty()) << engine::LoggedErrors().front();
   EXPECT_NE(engine.Find("DeathPlane"), nullptr) << "the ball finds the death plane by name";
@@ -28,7 +28,7 @@ TEST_F(PieceTemplates, CarryingSurfacesAreDirectChildrenOfTheMovingObjectOnPlatf
   const std::pair<const char*, std::vector<const char*>> carriers[] = {
       {"MovingPlatform", {"Deck"}}, {"BridgeFlap", {"Flap"}}, {"RotatingPlatform", {"Hub", "Arm"}}};
   for (const auto& [piece, surfaces] : carriers) {
-    engine::SceneObject* root = engine.Instantiate(std::string("Objects/Pieces/") + piece);
+    engine::SceneObject* root = engine.Instantiate(std::string("Objects/") + piece);
     ASSERT_NE(root, nullptr) << piece;
     for (const char* surface : surfaces) {
       engine::Transform* child = root->transform().Find(surface);
@@ -37,10 +37,10 @@ TEST_F(PieceTemplates, CarryingSurfacesAreDirectChildrenOfTheMovingObjectOnPlatf
       EXPECT_EQ(child->object().layerName(), "Platforms") << piece << "/" << surface;
     }
   }
-  engine::SceneObject* ramp = engine.Instantiate("Objects/Pieces/Ramp");
+  engine::SceneObject* ramp = engine.Instantiate("Objects/Ramp");
   ASSERT_NE(ramp, nullptr);
   EXPECT_EQ(ramp->transform().Find("Slope")->object().layerName(), "Ramps");
-  engine::SceneObject* pusher = engine.Instantiate("Objects/Pieces/Pusher");
+  engine::SceneObject* pusher = engine.Instantiate("Objects/Pusher");
   ASSERT_NE(pusher, nullptr);
   EXPECT_NE(pusher->transform().Find("Block")->object().layerName(), "Platforms") << "a pusher shoves, never carries";
 }

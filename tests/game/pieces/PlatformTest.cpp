@@ -17,7 +17,7 @@ class PlatformTest : public PieceScene {
  protected:
   // A moving platform "P" at (2, 0, 5) with these Platform fields.
   void LoadPlatform(const std::string& fields) {
-    Load(nlohmann::json::parse(R"([{"template": "Objects/Pieces/MovingPlatform", "name": "P",
+    Load(nlohmann::json::parse(R"([{"template": "Objects/MovingPlatform", "name": "P",
                                     "position": [2, 0, 5], "overrides": {"Platform": )" + fields + "}}]"));
   }
   engine::Vec3 position() { return Object("P").transform().localPosition(); }
@@ -92,7 +92,7 @@ TEST_F(PlatformTest, EndPositionOfEveryDirection) {
   nlohmann::json objects = nlohmann::json::array();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const bool platform = std::string(cases[i].component) == "Platform";
-    objects.push_back({{"template", platform ? "Objects/Pieces/MovingPlatform" : "Objects/Pieces/Pusher"},
+    objects.push_back({{"template", platform ? "Objects/MovingPlatform" : "Objects/Pusher"},
                        {"name", "Piece" + std::to_string(i)},
                        {"position", {2, 0, 5}},
                        {"overrides",
@@ -153,7 +153,7 @@ TEST_F(PlatformTest, ContentThePieceCannotUseIsRefused) {
       {R"({"stayDuration": 11})", "stayDuration"},       {R"({"platformType": "SIDEWAYS"})", "platformType"}};
   for (const auto& [fields, field] : bad) {
     engine::ClearLoggedErrors();
-    Load(nlohmann::json::parse(R"([{"template": "Objects/Pieces/MovingPlatform", "name": "P",
+    Load(nlohmann::json::parse(R"([{"template": "Objects/MovingPlatform", "name": "P",
                                     "overrides": {"Platform": )" + std::string(fields) + "}}]"),
          /*expectLoaded=*/false);
     EXPECT_EQ(engine.Find("P"), nullptr) << fields;

@@ -23,7 +23,7 @@ class PusherBridgeTest : public PieceScene {
   // A bridge flap "B" with these PusherBridge fields, under a root "Base" turned by `baseRotation`.
   void LoadBridge(const std::string& fields, const std::string& baseRotation = "[0, 0, 0]") {
     Load(nlohmann::json::parse(R"([{"name": "Base", "position": [1, 2, 3], "rotation": )" + baseRotation +
-                               R"(, "children": [{"template": "Objects/Pieces/BridgeFlap", "name": "B",
+                               R"(, "children": [{"template": "Objects/BridgeFlap", "name": "B",
                                    "overrides": {"PusherBridge": )" + fields + "}}]}]"));
     SetVisible("B", true);
   }

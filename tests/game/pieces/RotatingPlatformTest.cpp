@@ -20,7 +20,7 @@ class RotatingPlatformTest : public PieceScene {
  protected:
   void LoadPlatform(const std::string& baseRotation) {
     Load(nlohmann::json::parse(R"([{"name": "Base", "rotation": )" + baseRotation +
-                               R"(, "children": [{"template": "Objects/Pieces/RotatingPlatform", "name": "R",
+                               R"(, "children": [{"template": "Objects/RotatingPlatform", "name": "R",
                                    "position": [4, 0, 0], "rotation": [0, 20, 0], "overrides": {"RotatingPlatform":
                                    {"targetTimeStep": 0, "moveDuration": 1, "stayDuration": 1}}}]}])"));
     SetVisible("R", true);
