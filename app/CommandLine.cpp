@@ -13,6 +13,8 @@ const char* UsageText() {
          "  --headless              no window, no audio output, fixed frame time\n"
          "    --seconds S           game time to run before exiting (default 10)\n"
          "    --fps N               frame rate of the fixed frame time (default 60)\n"
+         "    --tilt FILE           accelerometer timeline: JSON [{\"t\": s, \"a\": [x, y, z]}...] in g,\n"
+         "                          each reading held until the next (flat, (0, 0, -1), before the first)\n"
          "    --report FILE|-       write the JSON report at exit (- for standard output)\n"
          "    --events              print each game event: event <time> <Name> [payload]\n"
          "  --content DIR           an extra content folder, searched before the built-in one\n"
@@ -51,6 +53,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     else if (arg == "--events") o.events = true;
     else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (arg == "--report") { if (!value(o.reportPath)) return std::nullopt; }
+    else if (arg == "--tilt") { if (!value(o.tiltPath)) return std::nullopt; }
     else if (arg == "--content") { if (!value(o.contentDir)) return std::nullopt; }
     else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
     else if (arg == "--seconds") {

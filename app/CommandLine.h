@@ -14,6 +14,7 @@ struct Options {
   int fps = 60;
   std::string reportPath;      // "-" for standard output
   bool events = false;
+  std::string tiltPath;        // accelerometer timeline (headless)
   std::string contentDir;
   std::string dataDir;
   unsigned long long seed = 1;

@@ -7,10 +7,13 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Engine.h"
+#include "engine/services/GamesService.h"
 #include "engine/storage/Settings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
+#include "game/player/Player.h"
 
 namespace app {
 
@@ -49,6 +52,30 @@ nlohmann::json AudioState(engine::Engine& engine) {
   audio["playing"] = music.isPlaying();
   return audio;
 }
+
+nlohmann::json Vector(const engine::Vec3& v) { return {v.x, v.y, v.z}; }
+
+// The ball: where it is, how it moves, what carries it. Null when there is none.
+nlohmann::json BallState(engine::Engine& engine) {
+  const engine::SceneObject* object = engine.Find(game::Player::NAME);
+  const game::Player* player = object ? object->GetComponent<game::Player>() : nullptr;
+  const engine::Rigidbody* rb = player ? player->rb() : nullptr;
+  if (!rb) return nullptr;
+  const engine::Transform* parent = object->transform().parent();
+  const game::Controls* controls = player->controls();
+  return {
+      {"position", Vector(object->transform().position())},
+      {"velocity", Vector(rb->velocity())},
+      {"kinematic", rb->isKinematic()},
+      {"mass", rb->mass()},
+      {"drag", rb->drag()},
+      {"onRamp", controls && controls->onRamp()},
+      {"locked", !controls || controls->locked()},
+      {"parent", parent ? nlohmann::json(parent->object().name()) : nlohmann::json(nullptr)},
+      {"persistent", object->persistent()},
+  };
+}
+
 }  // namespace
 
 nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, int>& eventCounts) {
@@ -62,6 +89,8 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
   report["settings"] = settings;
   report["events"] = nlohmann::json(eventCounts);
   report["audio"] = AudioState(engine);
+  report["ball"] = BallState(engine);
+  if (const auto* games = engine.service<engine::GamesService>()) report["services"] = games->ReportState();
   report["errors"] = engine::LoggedErrors();
   return report;
 }

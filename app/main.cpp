@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/EventLog.h"
@@ -12,9 +13,15 @@
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/input/FixedAccelerometer.h"
+#include "engine/input/TiltTimeline.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/services/LocalGamesService.h"
+#include "engine/services/ServicePump.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
+#include "game/services/GamesServiceController.h"
 
 namespace {
 
@@ -49,12 +56,32 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
+  std::optional<engine::TiltTimeline> tilt;
+  if (!options->tiltPath.empty()) {
+    tilt = engine::TiltTimeline::Load(options->tiltPath, error);
+    if (!tilt) {
+      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+      return kExitBadStart;
+    }
+  }
+
   const std::filesystem::path dataDir = engine::OpenDataDirectory(options->dataDir);
   engine::Settings settings(dataDir);
+  engine::LocalGamesService games(dataDir, game::GamesServiceController::LocalServiceConfig());
+  engine::FixedAccelerometer flat;
 
   engine::Engine engine;
   engine.random().Seed(options->seed);
   engine.Provide<engine::Settings>(&settings);
+  engine.Provide<engine::GamesService>(&games);
+  if (tilt) {
+    tilt->SetClock(&engine.time());
+    engine.Provide<engine::Accelerometer>(&*tilt);
+  } else {
+    engine.Provide<engine::Accelerometer>(&flat);
+  }
+  engine.AddSystem(std::make_unique<engine::ServicePump>());
+  engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
   std::vector<std::filesystem::path> roots;
   if (!options->contentDir.empty()) roots.emplace_back(options->contentDir);
   roots.push_back(BuiltInContent(argv[0]));
@@ -70,6 +97,12 @@ int main(int argc, char** argv) {
 
   app::EventLog events(engine, options->events);
   const std::string scene = options->scene.empty() ? "StartScreen" : options->scene;
+  // The start screen activates the games service and signs the player in; a scene started directly signs
+  // in here instead, so that its achievements and scores count as they would in a full run.
+  if (scene != "StartScreen") {
+    game::GamesServiceController::Activate();
+    game::GamesServiceController::Authenticate({});
+  }
   if (!engine.LoadSceneNow(scene)) {
     std::fprintf(stderr, "tiltscape: cannot start scene '%s'\n", scene.c_str());
     return kExitBadStart;

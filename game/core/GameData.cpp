@@ -2,8 +2,12 @@
 
 #include <cassert>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/input/Accelerometer.h"
 #include "engine/platform/Engine.h"
 #include "engine/storage/Settings.h"
 
@@ -70,6 +74,18 @@ void GameData::Checkpoint() {
   prefs.Set(PREFS_SCORE_ID, score);
   prefs.Set(PREFS_LAST_LEVEL_IND_ID, lastLevelInd);
   engine::LogInfo("GameData.Checkpoint()");
+}
+
+void GameData::Calibrate() {
+  const engine::Vec3 a0 = engine::CurrentAcceleration(engine::Engine::current());
+  const float length = glm::length(a0);
+  // The shortest rotation from (0, 0, -1) to the measured direction; opposite directions get a half turn
+  // about an axis of glm's choosing.
+  const engine::Quat r = length > 1e-6f ? glm::rotation(engine::Vec3(0.0f, 0.0f, -1.0f), a0 / length)
+                                        : engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const engine::Mat4 trs = glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f)) * glm::mat4_cast(r) *
+                           glm::scale(engine::Mat4(1.0f), engine::Vec3(1.0f));
+  _controlsBaseMatrix = glm::inverse(trs);
 }
 
 void GameData::ResetLevelData() {

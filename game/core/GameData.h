@@ -101,7 +101,10 @@ class GameData : public engine::Component {
   static void ResetLivesScoreLevelInd();
   // Seeds the state of a level scene opened without the start screen, matched by the active scene's name.
   static void DEBUGGING_LEVEL_RESET();
-  // Sets the calibration matrix (the tilt controls compute it).
+  // Takes the device's pose at this moment as neutral: controlsBaseMatrix becomes the rotation that turns
+  // the direction of the current acceleration into (0, 0, -1). A zero reading (no device, free fall)
+  // calibrates to the identity.
+  static void Calibrate();
   static void SetControlsBaseMatrix(const engine::Mat4& m) { _controlsBaseMatrix = m; }
 
   // Puts every run-state value back to its initial value (a new process, for tests).

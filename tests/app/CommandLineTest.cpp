@@ -25,6 +25,7 @@ TEST(CommandLine, RefusesBadInputWithAClearMessage) {
       {{"--headless", "--seconds", "abc"}, "'abc'"},
       {{"--headless", "--fps", "0"}, "--fps"},
       {{"--headless", "--scene", "NoSuchScene"}, "NoSuchScene"},
+      {{"--headless", "--tilt"}, "--tilt needs a value"},
   };
   for (const Case& c : cases) {
     const auto run = RunGame(c.args);
@@ -36,8 +37,8 @@ TEST(CommandLine, RefusesBadInputWithAClearMessage) {
 TEST(CommandLine, HelpAndVersion) {
   const auto help = RunGame({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--headless", "--scene", "--seconds", "--fps", "--report", "--events", "--content",
-                             "--data-dir", "--seed"})
+  for (const char* option : {"--headless", "--scene", "--seconds", "--fps", "--tilt", "--report", "--events",
+                             "--content", "--data-dir", "--seed"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_EQ(RunGame({"--version"}).exitCode, 0);
 }
@@ -54,6 +55,8 @@ TEST(Report, HoldsTheRunStateAndStoredSettings) {
     EXPECT_TRUE(report["game"].contains(key)) << key;
   EXPECT_EQ(report["events"]["OnTimeStepUpdate"], 4);
   EXPECT_TRUE(report["settings"].is_object());
+  EXPECT_EQ(report["ball"], nullptr) << "a scene without a ball";
+  EXPECT_EQ(report["services"]["signedIn"], true);
   EXPECT_TRUE(report["errors"].empty());
   // No music was started in this scene: silence at pitch 1, on the silent backend of headless runs.
   const auto& audio = report["audio"];

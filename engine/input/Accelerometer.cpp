@@ -1,0 +1,18 @@
+#include "engine/input/Accelerometer.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+
+namespace engine {
+
+Vec3 CurrentAcceleration(const Engine& engine) {
+  if (const Accelerometer* sensor = engine.service<Accelerometer>()) return sensor->acceleration();
+  static bool told = false;
+  if (!told) {
+    LogWarning("No accelerometer: the device reads as lying flat");
+    told = true;
+  }
+  return Accelerometer::FLAT;
+}
+
+}  // namespace engine

@@ -1,0 +1,409 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+// One body of the world and the object it stands for.
+struct PhysicsSystem::Entry {
+  uint64_t key = 0;
+  Ref<SceneObject> object;
+  Ref<Rigidbody> rigidbody;  // the object's own rigid body (solid bodies only)
+  bool trigger = false;
+  bool movable = false;  // kinematic although it has no rigid body (it moved, or an ancestor has one)
+  BodyId body;
+  int layer = 0;
+  // The transform as last read or written.
+  unsigned long long stamp = 0;
+  const Transform* parent = nullptr;
+  Vec3 scale{1.0f};
+  Vec3 localPosition{0.0f};
+  Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // Dynamic bodies under a parent: the parent's pose at the last step, and the motion lent this step.
+  Ref<SceneObject> carrier;
+  Mat4 carrierPose{1.0f};
+  bool carried = false;
+  Vec3 carryLinear{0.0f};
+  Vec3 carryAngular{0.0f};
+};
+
+namespace {
+
+bool Alive(Component& c) { return !c.lifetime().Watch().expired(); }
+
+template <class T>
+T* LiveComponent(const SceneObject& object) {
+  for (const auto& c : object.components()) {
+    if (auto* typed = dynamic_cast<T*>(c.get()); typed && Alive(*c) && c->isActiveAndEnabled()) return typed;
+  }
+  return nullptr;
+}
+
+Rigidbody* RigidbodyAbove(const SceneObject& object) {
+  for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+    if (Rigidbody* rb = LiveComponent<Rigidbody>(t->object())) return rb;
+  }
+  return nullptr;
+}
+
+void Record(const Transform& t, unsigned long long& stamp, const Transform*& parent) {
+  stamp = t.changeStamp();
+  parent = t.parent();
+}
+
+// The velocity a point at `p` and a body turning with the parent get when the parent's world matrix goes
+// from `before` to `now` in dt.
+void CarrierMotion(const Mat4& before, const Mat4& now, const Vec3& p, float dt, Vec3& linear, Vec3& angular) {
+  const Mat4 delta = now * glm::inverse(before);
+  linear = (Vec3(delta * Vec4(p, 1.0f)) - p) / dt;
+  glm::mat3 turn(delta);
+  for (int i = 0; i < 3; ++i) turn[i] = glm::normalize(turn[i]);
+  const Quat q = glm::normalize(glm::quat_cast(turn));
+  const float angle = glm::angle(q);
+  angular = angle > 1e-6f ? glm::axis(q) * (angle / dt) : Vec3(0.0f);
+  if (angle > glm::pi<float>()) angular = glm::axis(q) * ((angle - 2.0f * glm::pi<float>()) / dt);
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine) : _engine(engine) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem& PhysicsSystem::For(Engine& engine) {
+  if (PhysicsSystem* existing = engine.system<PhysicsSystem>()) return *existing;
+  return engine.AddSystem(std::make_unique<PhysicsSystem>(engine));
+}
+
+void PhysicsSystem::ObjectChanged(SceneObject& object, bool withDescendants) {
+  _dirty.emplace_back(Ref<SceneObject>(&object), withDescendants);
+}
+
+void PhysicsSystem::ComponentDestroyed(Component& component) {
+  if (dynamic_cast<Rigidbody*>(&component)) ObjectChanged(component.object(), true);
+  else if (dynamic_cast<Collider*>(&component)) ObjectChanged(component.object());
+}
+
+PhysicsSystem::Entry* PhysicsSystem::Find(uint64_t key) const {
+  auto it = _byKey.find(key);
+  return it == _byKey.end() ? nullptr : it->second;
+}
+
+void PhysicsSystem::Flush() {
+  if (_dirty.empty()) return;
+  auto dirty = std::move(_dirty);
+  _dirty.clear();
+  // Entries of objects that are gone first, so that no object address is mistaken for a dead one's.
+  for (std::size_t i = _entries.size(); i-- > 0;) {
+    if (!_entries[i]->object) Remove(*_entries[i]);
+  }
+  std::unordered_set<SceneObject*> done;
+  std::vector<SceneObject*> pending;
+  for (auto& [ref, withDescendants] : dirty) {
+    SceneObject* object = ref.get();
+    if (!object) continue;
+    pending.assign(1, object);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      SceneObject* o = pending[i];
+      if (withDescendants) {
+        for (Transform* child : o->transform().children()) pending.push_back(&child->object());
+      }
+      if (done.insert(o).second) Rebuild(*o);
+    }
+  }
+}
+
+void PhysicsSystem::Remove(Entry& entry) {
+  if (Rigidbody* rb = entry.rigidbody.get(); rb && rb->_body == entry.body) {
+    rb->_velocity = _world.LinearVelocity(entry.body);
+    rb->_angularVelocity = _world.AngularVelocity(entry.body);
+    rb->_body = BodyId{};
+  }
+  _world.RemoveBody(entry.body);
+  auto it = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.get() == &entry; });
+  // Its end notifications come with the next world step; the entry stays findable until then.
+  _retired.emplace_back(std::move(*it), _worldSteps + 1);
+  _entries.erase(it);
+}
+
+void PhysicsSystem::Rebuild(SceneObject& object) {
+  bool wasMovable = false;
+  for (std::size_t i = _entries.size(); i-- > 0;) {
+    if (_entries[i]->object.get() != &object) continue;
+    wasMovable |= _entries[i]->movable;
+    Remove(*_entries[i]);
+  }
+  if (object.destroyRequested() || !object.activeInHierarchy()) return;
+  bool solid = false, trigger = false;
+  for (const auto& c : object.components()) {
+    auto* collider = dynamic_cast<Collider*>(c.get());
+    if (!collider || !Alive(*c) || !c->isActiveAndEnabled()) continue;
+    (collider->isTrigger() ? trigger : solid) = true;
+  }
+  if (solid) Create(object, false, wasMovable);
+  if (trigger) Create(object, true, wasMovable);
+}
+
+void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
+  Transform& t = object.transform();
+  Rigidbody* own = LiveComponent<Rigidbody>(object);
+  const Rigidbody* above = RigidbodyAbove(object);
+  const bool below = above != nullptr;
+  if (!trigger && !own && above && !above->isKinematic()) {
+    // A body following a dynamic parent's transform would push that very parent around.
+    LogWarning("Object '" + object.name() + "': solid colliders below a dynamic rigid body are ignored; put them on "
+               "the rigid body's own object");
+    return;
+  }
+
+  auto entry = std::make_unique<Entry>();
+  entry->key = _nextKey++;
+  entry->object = &object;
+  entry->trigger = trigger;
+  entry->movable = movable || below || (trigger && own);
+  entry->layer = object.layer();
+  entry->scale = t.lossyScale();
+  entry->localPosition = t.localPosition();
+  entry->localRotation = t.localRotation();
+  Record(t, entry->stamp, entry->parent);
+
+  BodyDesc desc;
+  desc.pose = Pose{t.position(), t.rotation()};
+  desc.trigger = trigger;
+  desc.layer = object.layer();
+  desc.userValue = entry->key;
+  const bool dynamic = !trigger && own && !own->isKinematic();
+  desc.type = dynamic ? BodyType::Dynamic
+              : (!trigger && own) || entry->movable ? BodyType::Kinematic
+                                                    : BodyType::Static;
+  bool first = true;
+  for (const auto& c : object.components()) {
+    auto* collider = dynamic_cast<Collider*>(c.get());
+    if (!collider || !Alive(*c) || !c->isActiveAndEnabled() || collider->isTrigger() != trigger) continue;
+    if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
+      const char* problem = nullptr;
+      if (own && !trigger) problem = "a mesh collider cannot move with a rigid body; use boxes or spheres";
+      else if (mesh->triangles().empty()) problem = "the mesh collider has no triangles";
+      for (uint32_t index : mesh->triangles()) {
+        if (index >= mesh->vertices().size()) problem = "a triangle of the mesh collider names a vertex it does not have";
+      }
+      if (problem) {
+        LogError("Object '" + object.name() + "': " + problem + " (collider ignored)");
+        continue;
+      }
+    }
+    desc.shapes.push_back(collider->Shape(entry->scale));
+    if (first) {
+      desc.friction = collider->friction();
+      desc.restitution = collider->bounciness();
+      first = false;
+    }
+  }
+  if (desc.shapes.empty()) return;
+  if (own && !trigger) {
+    desc.mass = own->_mass;
+    desc.drag = own->_drag;
+    desc.angularDrag = own->_angularDrag;
+    desc.maxAngularVelocity = own->_maxAngularVelocity;
+    desc.gravityScale = own->_useGravity ? own->_gravityScale : 0.0f;
+    desc.continuousCollision = own->_continuousCollision;
+    entry->rigidbody = own;
+  }
+  entry->body = _world.CreateBody(desc);
+  if (Rigidbody* rb = entry->rigidbody.get()) {
+    rb->_system = this;
+    rb->_body = entry->body;
+    _world.SetLinearVelocity(entry->body, rb->_velocity);
+    _world.SetAngularVelocity(entry->body, rb->_angularVelocity);
+    if (rb->_pendingForce != Vec3(0.0f)) _world.AddForce(entry->body, rb->_pendingForce);
+    rb->_pendingForce = Vec3(0.0f);
+  }
+  _byKey[entry->key] = entry.get();
+  _entries.push_back(std::move(entry));
+}
+
+void PhysicsSystem::Teleported(Rigidbody& rigidbody) {
+  for (auto& e : _entries) {
+    if (e->rigidbody.get() != &rigidbody || !_world.Contains(e->body)) continue;
+    const Transform& t = rigidbody.transform();
+    _world.TeleportPose(e->body, Pose{t.position(), t.rotation()});
+    e->localPosition = t.localPosition();
+    e->localRotation = t.localRotation();
+    Record(t, e->stamp, e->parent);
+    e->carrier = nullptr;
+  }
+}
+
+void PhysicsSystem::SyncLayers() {
+  const LayerTable& layers = _engine.layers();
+  for (int a = 0; a < layers.count(); ++a) {
+    for (int b = 0; b <= a; ++b) _world.SetLayersCollide(a, b, layers.Collides(a, b));
+  }
+}
+
+void PhysicsSystem::ReadTransforms(float dt) {
+  // Rebuilding changes the list: walk a copy of it.
+  std::vector<Entry*> entries;
+  entries.reserve(_entries.size());
+  for (auto& e : _entries) entries.push_back(e.get());
+  for (Entry* e : entries) {
+    SceneObject* object = e->object.get();
+    if (!object || !_world.Contains(e->body)) continue;  // dead, or rebuilt during this walk
+    Transform& t = object->transform();
+    if (object->layer() != e->layer) {
+      e->layer = object->layer();
+      _world.SetLayer(e->body, e->layer);
+    }
+    const unsigned long long stamp = t.changeStamp();
+    const bool moved = stamp != e->stamp || t.parent() != e->parent;
+    if (moved && t.lossyScale() != e->scale) {
+      Rebuild(*object);  // the shapes are sized by the scale
+      continue;
+    }
+    const BodyType type = _world.Type(e->body);
+    if (type == BodyType::Dynamic) {
+      // The body leads; a transform changed by anyone else since the last write-back is a teleport.
+      if (t.localPosition() != e->localPosition || t.localRotation() != e->localRotation || t.parent() != e->parent) {
+        _world.SetPose(e->body, Pose{t.position(), t.rotation()});
+        e->localPosition = t.localPosition();
+        e->localRotation = t.localRotation();
+      }
+      Record(t, e->stamp, e->parent);
+      Transform* parent = t.parent();
+      if (!parent) {
+        e->carrier = nullptr;
+        continue;
+      }
+      const Mat4 pose = parent->localToWorld();
+      if (e->carrier.get() == &parent->object() && pose != e->carrierPose) {
+        CarrierMotion(e->carrierPose, pose, _world.GetPose(e->body).position, dt, e->carryLinear, e->carryAngular);
+        // The step's drag scales the whole velocity; lend the parent's motion divided by that factor so that
+        // drag slows only the body's own motion (a ball resting on a platform stays on it).
+        const float keep = 1.0f - _world.Drag(e->body) * dt;
+        const float keepTurn = 1.0f - _world.AngularDrag(e->body) * dt;
+        const Vec3 lentLinear = keep > 0.0f ? e->carryLinear / keep : e->carryLinear;
+        const Vec3 lentAngular = keepTurn > 0.0f ? e->carryAngular / keepTurn : e->carryAngular;
+        _world.SetLinearVelocity(e->body, _world.LinearVelocity(e->body) + lentLinear);
+        _world.SetAngularVelocity(e->body, _world.AngularVelocity(e->body) + lentAngular);
+        e->carried = true;
+      }
+      e->carrier = &parent->object();
+      e->carrierPose = pose;
+      continue;
+    }
+    if (!moved) continue;
+    if (type == BodyType::Static) {
+      // A piece that moves is better off kinematic: it then pushes and carries what touches it.
+      e->movable = true;
+      Rebuild(*object);
+      continue;
+    }
+    _world.SetPose(e->body, Pose{t.position(), t.rotation()});
+    Record(t, e->stamp, e->parent);
+  }
+}
+
+void PhysicsSystem::WriteBack() {
+  for (auto& e : _entries) {
+    SceneObject* object = e->object.get();
+    if (!object || _world.Type(e->body) != BodyType::Dynamic) continue;
+    if (e->carried) {
+      _world.SetLinearVelocity(e->body, _world.LinearVelocity(e->body) - e->carryLinear);
+      _world.SetAngularVelocity(e->body, _world.AngularVelocity(e->body) - e->carryAngular);
+      e->carried = false;
+    } else if (!_world.IsAwake(e->body)) {
+      continue;
+    }
+    Transform& t = object->transform();
+    const Pose pose = _world.GetPose(e->body);
+    t.SetPosition(pose.position);
+    t.SetRotation(pose.rotation);
+    e->localPosition = t.localPosition();
+    e->localRotation = t.localRotation();
+    Record(t, e->stamp, e->parent);
+  }
+}
+
+void PhysicsSystem::Deliver() {
+  // Handlers may change bodies (the list of events is the world's until the next step; copy it).
+  const std::vector<ContactEvent> events = _world.Events();
+  auto send = [](SceneObject& to, auto&& call) {
+    Ref<SceneObject> alive(&to);
+    for (std::size_t i = 0; alive && i < to.components().size(); ++i) {
+      Component& c = *to.components()[i];
+      if (Alive(c) && c.isActiveAndEnabled()) call(c);
+    }
+  };
+  for (const ContactEvent& event : events) {
+    Entry* a = Find(event.userA);
+    Entry* b = Find(event.userB);
+    SceneObject* oa = a ? a->object.get() : nullptr;
+    SceneObject* ob = b ? b->object.get() : nullptr;
+    if (!oa || !ob) continue;
+    Ref<SceneObject> refA(oa), refB(ob);
+    const Collision toA(*ob, event.point, event.normal);
+    const Collision toB(*oa, event.point, -event.normal);
+    switch (event.type) {
+      case ContactEventType::CollisionBegin:
+        send(*oa, [&](Component& c) { c.OnCollisionEnter(toA); });
+        if (refA && refB) send(*ob, [&](Component& c) { c.OnCollisionEnter(toB); });
+        break;
+      case ContactEventType::CollisionContinue:
+        send(*oa, [&](Component& c) { c.OnCollisionStay(toA); });
+        if (refA && refB) send(*ob, [&](Component& c) { c.OnCollisionStay(toB); });
+        break;
+      case ContactEventType::CollisionEnd:
+        send(*oa, [&](Component& c) { c.OnCollisionExit(toA); });
+        if (refA && refB) send(*ob, [&](Component& c) { c.OnCollisionExit(toB); });
+        break;
+      case ContactEventType::TriggerEnter:
+        send(*oa, [&](Component& c) { c.OnTriggerEnter(*ob); });
+        if (refA && refB) send(*ob, [&](Component& c) { c.OnTriggerEnter(*oa); });
+        break;
+      case ContactEventType::TriggerLeave:
+        send(*oa, [&](Component& c) { c.OnTriggerExit(*ob); });
+        if (refA && refB) send(*ob, [&](Component& c) { c.OnTriggerExit(*oa); });
+        break;
+    }
+  }
+}
+
+void PhysicsSystem::PhysicsStep(Engine&, float dt) {
+  Flush();
+  SyncLayers();
+  ReadTransforms(dt);
+  _world.Step(dt);
+  ++_worldSteps;
+  WriteBack();
+  Deliver();
+  // Retired entries whose end notifications have been delivered are done.
+  for (std::size_t i = _retired.size(); i-- > 0;) {
+    if (_retired[i].second > _worldSteps) continue;
+    _byKey.erase(_retired[i].first->key);
+    _retired.erase(_retired.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+std::optional<PhysicsHit> PhysicsSystem::Raycast(const Vec3& from, const Vec3& direction, float maxDistance,
+                                                 uint32_t layerMask, bool hitTriggers) {
+  Flush();
+  auto hit = _world.Raycast(from, direction, maxDistance, layerMask, hitTriggers);
+  if (!hit) return std::nullopt;
+  Entry* e = Find(hit->userValue);
+  if (!e || !e->object) return std::nullopt;
+  return PhysicsHit{e->object.get(), hit->point, hit->normal, hit->distance};
+}
+
+}  // namespace engine

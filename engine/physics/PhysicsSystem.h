@@ -1,0 +1,84 @@
+#pragma once
+// Runs the physics world for the engine: makes a body for every object with enabled colliders, keeps
+// static and kinematic bodies on their transforms, writes dynamic bodies' poses back, carries dynamic
+// bodies whose parent moves, and after every world step tells the components of both objects of each
+// contact (OnCollisionEnter/Stay/Exit, OnTriggerEnter/Exit; each side gets the other object). Layer pairs
+// follow the engine's layer table. Notifications reach components that are enabled on active objects.
+//
+// Each physics step (after the components' FixedUpdate calls): bodies of changed objects are rebuilt, then
+// transforms are read, the world steps, poses are written back and notifications are delivered.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Subsystem.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Rigidbody;
+class SceneObject;
+
+struct PhysicsHit {
+  SceneObject* object = nullptr;  // the object holding the collider that was hit
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  float distance = 0.0f;
+};
+
+class PhysicsSystem final : public Subsystem {
+ public:
+  explicit PhysicsSystem(Engine& engine);
+  ~PhysicsSystem() override;
+
+  // The engine's physics system, added to it when it has none yet.
+  static PhysicsSystem& For(Engine& engine);
+
+  PhysicsWorld& world() { return _world; }
+  const PhysicsWorld& world() const { return _world; }
+  void SetGravity(const Vec3& gravity) { _world.SetGravity(gravity); }
+
+  // The first collider along the ray within maxDistance on the layers of layerMask (bit n = layer n).
+  std::optional<PhysicsHit> Raycast(const Vec3& from, const Vec3& direction, float maxDistance,
+                                    uint32_t layerMask = PhysicsWorld::kAllLayers, bool hitTriggers = false);
+
+  // Colliders of this object were enabled, disabled or changed: its bodies are rebuilt before the next
+  // step. A rigid body's change also rebuilds its descendants' bodies, whose kind depends on it.
+  void ObjectChanged(SceneObject& object, bool withDescendants = false);
+  // Rigidbody::SetPosition: the transform has been moved there; the body follows without a sweep.
+  void Teleported(Rigidbody& rigidbody);
+
+  // Subsystem
+  void PhysicsStep(Engine& engine, float dt) override;
+  void ComponentDestroyed(Component& component) override;
+
+  // Makes pending bodies now (also done at the start of every step).
+  void Flush();
+
+ private:
+  struct Entry;
+  void Rebuild(SceneObject& object);
+  void Remove(Entry& entry);
+  void Create(SceneObject& object, bool trigger, bool movable);
+  void SyncLayers();
+  void ReadTransforms(float dt);
+  void WriteBack();
+  void Deliver();
+  Entry* Find(uint64_t key) const;
+
+  Engine& _engine;
+  PhysicsWorld _world;
+  std::vector<std::unique_ptr<Entry>> _entries;
+  // Entries whose bodies are gone but whose end notifications are still to come, by world step.
+  std::vector<std::pair<std::unique_ptr<Entry>, uint64_t>> _retired;
+  std::unordered_map<uint64_t, Entry*> _byKey;
+  std::vector<std::pair<Ref<SceneObject>, bool>> _dirty;  // object, with its descendants
+  uint64_t _nextKey = 1;
+  uint64_t _worldSteps = 0;
+};
+
+}  // namespace engine
