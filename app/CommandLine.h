@@ -18,6 +18,8 @@ struct Options {
   std::string contentDir;
   std::string dataDir;
   unsigned long long seed = 1;
+  std::string screenshotPath;  // empty: no screenshot
+  double screenshotAt = -1.0;  // game seconds; set together with screenshotPath
 };
 
 // Parses argv. Returns the options, or nullopt with `error` set to a message for the user.
