@@ -65,8 +65,8 @@ engine::Quat RotatingPlatform::GetEndRotation() const {
   const engine::Quat halfTurn(0.0f, 0.0f, 1.0f, 0.0f);
   const engine::Transform* parent = transform().parent();
   const engine::Quat parentRotation = parent ? parent->rotation() : engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  // Both ways round are equally short; keeping this sign makes the blend turn counter-clockwise seen
-  // from above, and the turn back retrace it.
+  // Both ways round are equally short; keeping this sign makes the blend turn the positive way about y
+  // (+x swings towards -z first), and the turn back retrace it.
   return glm::inverse(parentRotation) * halfTurn * parentRotation * _originalRotation;
 }
 
