@@ -5,6 +5,7 @@
 #include "game/pieces/Platform.h"
 #include "game/pieces/PusherBridge.h"
 #include "game/pieces/RotatingPlatform.h"
+#include "engine/render/RenderSystem.h"
 
 using pieces_test::PieceScene;
 
@@ -43,6 +44,31 @@ TEST_F(PieceTemplates, CarryingSurfacesAreDirectChildrenOfTheMovingObjectOnPlatf
   engine::SceneObject* pusher = engine.Instantiate("Objects/Pusher");
   ASSERT_NE(pusher, nullptr);
   EXPECT_NE(pusher->transform().Find("Block")->object().layerName(), "Platforms") << "a pusher shoves, never carries";
+}
+
+TEST_F(PieceTemplates, EachMovingPieceIsGatedByWhatACameraSees) {
+  engine.AddSystem(std::make_unique<engine::RenderSystem>());
+  nlohmann::json objects = nlohmann::json::array(
+      {{{"name", "Camera"}, {"position", {0, 30, 0}}, {"rotation", {90, 0, 0}},
+        {"components", {{{"type", "Camera"}, {"orthographicSize", 8}}}}}});
+  const char* pieces[] = {"MovingPlatform", "Pusher", "BridgeFlap", "RotatingPlatform"};
+  for (const char* piece : pieces) {
+    for (const char* where : {"Seen", "Unseen"}) {
+      objects.push_back({{"template", std::string("Objects/") + piece},
+                         {"name", std::string(where) + " " + piece},
+                         {"position", {std::string(where) == "Seen" ? 0 : 200, 0, 0}}});
+    }
+  }
+  Load(objects);
+  RunUntil(0.6);  // every template moves on step 0, at 0.25 s
+  for (const char* piece : pieces) {
+    for (const char* where : {"Seen", "Unseen"}) {
+      const engine::Transform& t = Object(std::string(where) + " " + piece).transform();
+      const bool moved = t.localRotation() != engine::Quat(1, 0, 0, 0) ||
+                         t.localPosition() != engine::Vec3(std::string(where) == "Seen" ? 0 : 200, 0, 0);
+      EXPECT_EQ(moved, std::string(where) == "Seen") << where << " " << piece;
+    }
+  }
 }
 
 }  // namespace
