@@ -12,6 +12,7 @@ struct Options {
   std::string scene;           // empty: the start screen
   double seconds = 10.0;       // headless run length (game time)
   int fps = 60;
+  std::string tapsPath;        // scripted taps on buttons (headless)
   std::string reportPath;      // "-" for standard output
   bool events = false;
   std::string tiltPath;        // accelerometer timeline (headless)

@@ -23,6 +23,8 @@
 #include "engine/services/ServicePump.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/TapScript.h"
+#include "engine/ui/UiSystem.h"
 #include "game/services/GamesServiceController.h"
 
 namespace {
@@ -57,6 +59,14 @@ int main(int argc, char** argv) {
   if (!options->tiltPath.empty()) {
     tilt = engine::TiltTimeline::Load(options->tiltPath, error);
     if (!tilt) {
+      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+      return kExitBadStart;
+    }
+  }
+  std::optional<std::vector<engine::ui::ScriptedTap>> taps;
+  if (!options->tapsPath.empty()) {
+    taps = engine::ui::LoadTaps(options->tapsPath, &error);
+    if (!taps) {
       std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
       return kExitBadStart;
     }
@@ -101,6 +111,8 @@ int main(int argc, char** argv) {
       return kExitBadStart;
     }
   }
+  engine::ui::UiSystem::Install(engine);
+  if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);
   const std::string scene = options->scene.empty() ? "StartScreen" : options->scene;
