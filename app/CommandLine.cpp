@@ -15,11 +15,14 @@ const char* UsageText() {
          "    --fps N               frame rate of the fixed frame time (default 60)\n"
          "    --tilt FILE           accelerometer timeline: JSON [{\"t\": s, \"a\": [x, y, z]}...] in g,\n"
          "                          each reading held until the next (flat, (0, 0, -1), before the first)\n"
+         "    --taps FILE           taps on buttons by object name: [{\"t\": seconds, \"button\": \"Name\"}, ...]\n"
          "    --report FILE|-       write the JSON report at exit (- for standard output)\n"
          "    --events              print each game event: event <time> <Name> [payload]\n"
          "  --content DIR           an extra content folder, searched before the built-in one\n"
          "  --data-dir DIR          where stored settings and service data live\n"
          "  --seed N                seed of the random source (default 1)\n"
+         "  --screenshot FILE --at T  save the frame at game time T as PNG, then exit (in the window, or\n"
+         "                          offscreen with --headless or when there is no display)\n"
          "  --help, --version\n";
 }
 
@@ -54,8 +57,17 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (arg == "--report") { if (!value(o.reportPath)) return std::nullopt; }
     else if (arg == "--tilt") { if (!value(o.tiltPath)) return std::nullopt; }
+    else if (arg == "--taps") { if (!value(o.tapsPath)) return std::nullopt; }
     else if (arg == "--content") { if (!value(o.contentDir)) return std::nullopt; }
     else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+    else if (arg == "--screenshot") {
+      if (!value(o.screenshotPath)) return std::nullopt;
+      if (o.screenshotPath.empty()) { error = "--screenshot needs a file name"; return std::nullopt; }
+    } else if (arg == "--at") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, number) || number < 0.0) { error = "--at needs a game time in seconds of 0 or more, got '" + v + "'"; return std::nullopt; }
+      o.screenshotAt = number;
+    }
     else if (arg == "--seconds") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, number) || number < 0.0) { error = "--seconds needs a number of seconds of 0 or more, got '" + v + "'"; return std::nullopt; }
@@ -78,6 +90,14 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       error = "unknown option '" + arg + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (!o.screenshotPath.empty() && o.screenshotAt < 0.0) {
+    error = "--screenshot needs --at T (the game time of the frame to save)";
+    return std::nullopt;
+  }
+  if (o.screenshotPath.empty() && o.screenshotAt >= 0.0) {
+    error = "--at goes with --screenshot FILE";
+    return std::nullopt;
   }
   return o;
 }

@@ -12,12 +12,15 @@ struct Options {
   std::string scene;           // empty: the start screen
   double seconds = 10.0;       // headless run length (game time)
   int fps = 60;
+  std::string tapsPath;        // scripted taps on buttons (headless)
   std::string reportPath;      // "-" for standard output
   bool events = false;
   std::string tiltPath;        // accelerometer timeline (headless)
   std::string contentDir;
   std::string dataDir;
   unsigned long long seed = 1;
+  std::string screenshotPath;  // empty: no screenshot
+  double screenshotAt = -1.0;  // game seconds; set together with screenshotPath
 };
 
 // Parses argv. Returns the options, or nullopt with `error` set to a message for the user.

@@ -6,12 +6,14 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/Display.h"
 #include "app/EventLog.h"
 #include "app/Report.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/LoadError.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DesktopDriver.h"
 #include "engine/platform/Engine.h"
 #include "engine/input/FixedAccelerometer.h"
 #include "engine/input/TiltTimeline.h"
@@ -21,6 +23,8 @@
 #include "engine/services/ServicePump.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/TapScript.h"
+#include "engine/ui/UiSystem.h"
 #include "game/services/GamesServiceController.h"
 
 namespace {
@@ -51,15 +55,18 @@ int main(int argc, char** argv) {
     std::printf("tiltscape %s\n", TILTSCAPE_VERSION);
     return 0;
   }
-  if (!options->headless) {
-    std::fprintf(stderr, "tiltscape: the windowed game is not built yet; run with --headless (see --help)\n");
-    return kExitBadStart;
-  }
-
   std::optional<engine::TiltTimeline> tilt;
   if (!options->tiltPath.empty()) {
     tilt = engine::TiltTimeline::Load(options->tiltPath, error);
     if (!tilt) {
+      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+      return kExitBadStart;
+    }
+  }
+  std::optional<std::vector<engine::ui::ScriptedTap>> taps;
+  if (!options->tapsPath.empty()) {
+    taps = engine::ui::LoadTaps(options->tapsPath, &error);
+    if (!taps) {
       std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
       return kExitBadStart;
     }
@@ -95,6 +102,18 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
+  app::InstallRendering(engine);
+  std::unique_ptr<engine::DesktopDriver> display;
+  if (app::NeedsDisplay(*options)) {
+    display = app::OpenDisplay(engine, *options, error);
+    if (!display) {
+      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+      return kExitBadStart;
+    }
+  }
+  engine::ui::UiSystem::Install(engine);
+  if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
+
   app::EventLog events(engine, options->events);
   const std::string scene = options->scene.empty() ? "StartScreen" : options->scene;
   // The start screen activates the games service and signs the player in; a scene started directly signs
@@ -108,7 +127,8 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
-  engine::RunHeadless(engine, options->seconds, options->fps);
+  if (display) app::RunDisplay(*display);
+  else engine::RunHeadless(engine, options->seconds, options->fps);
 
   if (!options->reportPath.empty()) app::WriteReport(app::BuildReport(engine, events.counts()), options->reportPath);
   return engine::LoggedErrors().empty() ? 0 : 1;

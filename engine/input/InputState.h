@@ -15,7 +15,7 @@ enum class PadButton { A, B, Start, DPadUp, DPadDown, DPadLeft, DPadRight, Count
 struct PointerEvent {
   enum class Type { Down, Move, Up };
   Type type;
-  Vec2 position;  // window pixels, origin at the top left
+  Vec2 position;  // pixels of the Screen (the drawable's, on high-DPI displays too), origin at the top left
   int id = 0;     // 0 for the mouse, the finger index for touches
 };
 

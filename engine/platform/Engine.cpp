@@ -155,14 +155,14 @@ bool Engine::LoadSceneNow(const std::string& name) {
   UnloadScene();
   _sceneName = name;
   Adopt(std::move(built));
-  for (auto& e : _systems) e.system->SceneLoaded(*this);
+  ForEachSystem([&](Subsystem& s) { s.SceneLoaded(*this); });
   return true;
 }
 
 void Engine::StartEmptyScene(std::string name) {
   UnloadScene();
   _sceneName = std::move(name);
-  for (auto& e : _systems) e.system->SceneLoaded(*this);
+  ForEachSystem([&](Subsystem& s) { s.SceneLoaded(*this); });
 }
 
 void Engine::UnloadScene() {
@@ -207,7 +207,7 @@ void Engine::DestroyComponentNow(Component& c) {
   _routines.StopAll(&c);
   if (c._awoken) c.OnDestroy();
   _routines.StopAll(&c);  // OnDestroy may have started one
-  for (auto& e : _systems) e.system->ComponentDestroyed(c);
+  ForEachSystem([&](Subsystem& s) { s.ComponentDestroyed(c); });
   c.lifetime().End();
 }
 
@@ -272,7 +272,7 @@ void Engine::PhysicsSteps() {
         if (c._started && c._enabled && !c._destroyRequested) c.FixedUpdate();
       }
     }
-    for (auto& e : _systems) e.system->PhysicsStep(*this, _time.fixedDeltaTime);
+    ForEachSystem([&](Subsystem& s) { s.PhysicsStep(*this, _time.fixedDeltaTime); });
     _time.inFixedStep = false;
     _physicsAccumulator -= step;
     ++steps;
@@ -306,17 +306,17 @@ void Engine::RunFrame(float unscaledDeltaTime) {
   _time.unscaledTime += dt;
   _time.time += _time.deltaTime;
 
-  for (auto& e : _systems) e.system->BeginFrame(*this);
+  ForEachSystem([&](Subsystem& s) { s.BeginFrame(*this); });
   StartPending();
   PhysicsSteps();
   StartPending();
   CallUpdate();
   _routines.RunFramePhase();
   _routines.RunEndOfFramePhase();
-  for (auto& e : _systems) e.system->AfterRoutines(*this);
+  ForEachSystem([&](Subsystem& s) { s.AfterRoutines(*this); });
   FlushDestroys();
   ApplyPendingLoad();
-  for (auto& e : _systems) e.system->Render(*this);
+  ForEachSystem([&](Subsystem& s) { s.Render(*this); });
 }
 
 }  // namespace engine

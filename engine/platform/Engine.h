@@ -113,6 +113,11 @@ class Engine {
     std::type_index type;
     std::unique_ptr<Subsystem> system;
   };
+  // By index: a hook may add a system (the new one is called in the same pass).
+  template <class F>
+  void ForEachSystem(F call) {
+    for (std::size_t i = 0; i < _systems.size(); ++i) call(*_systems[i].system);
+  }
   void StartPending();
   void PhysicsSteps();
   void CallUpdate();

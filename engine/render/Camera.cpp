@@ -1,38 +1,75 @@
 #include "engine/render/Camera.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/detail/RenderEnums.h"
 
 namespace engine {
 
-float OrthoCamera::AspectFor(int drawableWidth, int drawableHeight) const {
-  const float w = static_cast<float>(drawableWidth) * viewport.width;
-  const float h = static_cast<float>(drawableHeight) * viewport.height;
-  return h > 0.0f ? w / h : 1.0f;
+ENGINE_REGISTER_COMPONENT(Camera);
+
+void Camera::Describe(Fields<Camera>& f) {
+  f.Field("orthographicSize", &Camera::_orthographicSize);
+  f.Field("nearClip", &Camera::_nearClip);
+  f.Field("farClip", &Camera::_farClip);
+  f.Field("depth", &Camera::_depth);
+  f.Field("clearFlags", &Camera::_clearFlags);
+  f.Field("backgroundColor", &Camera::_backgroundColor);
+  f.Field("viewport", &Camera::_viewport);
+  f.Custom("cullingMask", [](Camera& c, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, c._cullingMask, ctx);
+    c._allLayers = false;
+  });
+  f.Field("hiddenLayers", &Camera::_hiddenLayers);
 }
 
-Mat4 OrthoCamera::View() const {
-  // The camera looks along local +Z; GL eye space looks along -Z, so the inverse pose is followed by a
-  // flip of z. The flip mirrors handedness, which the renderer accounts for in its face culling.
-  const Mat4 pose = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
-  return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
+float Camera::aspect() const {
+  const Screen* screen = engine().service<Screen>();
+  const Vec2 size = screen ? screen->size : Screen{}.size;
+  return View().AspectFor(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
-Mat4 OrthoCamera::Projection(float aspect) const {
-  const float halfWidth = size * aspect;
-  return glm::ortho(-halfWidth, halfWidth, -size, size, nearClip, farClip);
+OrthoCamera Camera::View() const {
+  OrthoCamera c;
+  c.position = transform().position();
+  c.rotation = transform().rotation();
+  c.size = _orthographicSize;
+  c.nearClip = _nearClip;
+  c.farClip = _farClip;
+  c.viewport = {_viewport.x, _viewport.y, _viewport.z, _viewport.w};
+  c.clear = _clearFlags;
+  c.clearColor = _backgroundColor;
+  return c;
 }
 
-Vec3 OrthoCamera::ViewportToWorld(const Vec3& p, float aspect) const {
-  const float x = (p.x * 2.0f - 1.0f) * size * aspect;
-  const float y = (p.y * 2.0f - 1.0f) * size;
-  return position + Right() * x + Up() * y + Forward() * p.z;
+Vec3 Camera::ViewportToWorldPoint(const Vec3& viewportPoint) const {
+  return View().ViewportToWorld(viewportPoint, aspect());
 }
 
-Vec3 OrthoCamera::WorldToViewport(const Vec3& world, float aspect) const {
-  const Vec3 d = world - position;
-  const float x = glm::dot(d, Right()) / (size * aspect);
-  const float y = glm::dot(d, Up()) / size;
-  return {(x + 1.0f) * 0.5f, (y + 1.0f) * 0.5f, glm::dot(d, Forward())};
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const { return View().WorldToViewport(world, aspect()); }
+
+std::uint32_t Camera::LayerMask() const {
+  const LayerTable& layers = engine().layers();
+  std::uint32_t mask = 0;
+  if (_allLayers) {
+    mask = 0xffffffffu;
+  } else {
+    for (const std::string& name : _cullingMask)
+      if (const auto index = layers.Find(name)) mask |= 1u << *index;
+  }
+  // A layer the table does not know holds no objects, so naming it changes nothing.
+  for (const std::string& name : _hiddenLayers)
+    if (const auto index = layers.Find(name)) mask &= ~(1u << *index);
+  return mask;
+}
+
+void Camera::OnEnable() {
+  if (RenderSystem* system = engine().system<RenderSystem>()) system->AddCamera(*this);
+}
+
+void Camera::OnDisable() {
+  if (RenderSystem* system = engine().system<RenderSystem>()) system->RemoveCamera(*this);
 }
 
 }  // namespace engine

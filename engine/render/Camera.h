@@ -1,54 +1,68 @@
 #pragma once
-// Orthographic camera: projection, view, conversions between viewport and world, and its frustum.
-// Needs no GL context.
+// An orthographic camera on a scene object: it looks along the object's forward axis (+Z) from the
+// object's world position. Cameras draw lowest depth first; each clears as its clear mode says and
+// draws the renderables whose layer its culling mask takes.
 //
-// Conventions (those of the scene's transforms): the camera looks along its local +Z, local +Y is up on
-// screen and local +X is right on screen. Viewport coordinates run from (0, 0) at the bottom left to
-// (1, 1) at the top right of the camera's viewport rectangle; their z is the distance in front of the
-// camera along its forward axis.
-#include "engine/core/Math.h"
-#include "engine/render/Frustum.h"
+// Content fields (defaults in brackets):
+//   orthographicSize  half the vertical extent of the view, world units  [5]
+//   nearClip, farClip  [0.3, 1000]
+//   depth             drawing order; lower draws first  [0]
+//   clearFlags        Color | DepthOnly | Nothing  [Color]
+//   backgroundColor   the clear colour  [black]
+//   viewport          [x, y, width, height] fractions of the screen, origin bottom left  [[0, 0, 1, 1]]
+//   cullingMask       names of the layers it draws; absent means every layer
+//   hiddenLayers      names of layers it never draws (applied after cullingMask)  [none]
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/render/OrthoCamera.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
-enum class CameraClear {
-  Color,      // clear colour and depth
-  DepthOnly,  // keep what earlier cameras drew, clear depth
-  Nothing,
-};
+class Camera : public Component {
+ public:
+  static void Describe(Fields<Camera>& f);
 
-struct ViewportRect {
-  float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;  // fractions of the drawable, origin bottom left
-};
+  float orthographicSize() const { return _orthographicSize; }
+  void SetOrthographicSize(float size) { _orthographicSize = size; }
+  float depth() const { return _depth; }
+  void SetDepth(float depth) { _depth = depth; }
+  CameraClear clearFlags() const { return _clearFlags; }
+  void SetClearFlags(CameraClear clear) { _clearFlags = clear; }
+  const Color& backgroundColor() const { return _backgroundColor; }
+  void SetBackgroundColor(const Color& c) { _backgroundColor = c; }
+  void SetCullingMask(std::vector<std::string> layerNames) { _cullingMask = std::move(layerNames); _allLayers = false; }
+  void SetHiddenLayers(std::vector<std::string> layerNames) { _hiddenLayers = std::move(layerNames); }
 
-struct OrthoCamera {
-  Vec3 position{0.0f};
-  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float size = 5.0f;  // half the vertical extent of the view, in world units
-  float nearClip = 0.3f;
-  float farClip = 1000.0f;
-  ViewportRect viewport;
-  CameraClear clear = CameraClear::Color;
-  Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // Width over height of the view on the current screen (the engine's Screen service, or a portrait
+  // phone screen when there is none).
+  float aspect() const;
+  // The camera's view as the renderer takes it, posed from the object's world transform.
+  OrthoCamera View() const;
+  // viewportPoint: x, y from (0, 0) bottom left to (1, 1) top right, z the distance in front of the camera.
+  Vec3 ViewportToWorldPoint(const Vec3& viewportPoint) const;
+  Vec3 WorldToViewportPoint(const Vec3& world) const;
 
-  // Width over height of the camera's viewport on a drawable of the given size.
-  float AspectFor(int drawableWidth, int drawableHeight) const;
+  // Bit i set when the camera draws layer i (names resolved in the engine's layer table).
+  std::uint32_t LayerMask() const;
 
-  Mat4 View() const;
-  Mat4 Projection(float aspect) const;
-  Mat4 ViewProjection(float aspect) const { return Projection(aspect) * View(); }
-  Frustum ViewFrustum(float aspect) const { return Frustum::FromViewProjection(ViewProjection(aspect)); }
+  void OnEnable() override;
+  void OnDisable() override;
 
-  Vec3 Forward() const { return rotation * Vec3(0.0f, 0.0f, 1.0f); }
-  Vec3 Up() const { return rotation * Vec3(0.0f, 1.0f, 0.0f); }
-  Vec3 Right() const { return rotation * Vec3(1.0f, 0.0f, 0.0f); }
-
-  // viewportPoint: x, y in viewport coordinates, z the distance in front of the camera.
-  Vec3 ViewportToWorld(const Vec3& viewportPoint, float aspect) const;
-  // Inverse of ViewportToWorld.
-  Vec3 WorldToViewport(const Vec3& world, float aspect) const;
-  // Distance of a world point in front of the camera (negative behind it); used for depth sorting.
-  float DepthOf(const Vec3& world) const { return glm::dot(world - position, Forward()); }
+ private:
+  float _orthographicSize = 5.0f;
+  float _nearClip = 0.3f;
+  float _farClip = 1000.0f;
+  float _depth = 0.0f;
+  CameraClear _clearFlags = CameraClear::Color;
+  Color _backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+  Vec4 _viewport{0.0f, 0.0f, 1.0f, 1.0f};
+  bool _allLayers = true;
+  std::vector<std::string> _cullingMask;
+  std::vector<std::string> _hiddenLayers;
 };
 
 }  // namespace engine

@@ -80,6 +80,9 @@ struct ParticleSettings {
 
   BlendMode blend = BlendMode::Additive;
   float softness = 1.0f;  // 0 hard-edged disc ... 1 soft all the way from the centre
+  // Stretched billboards (rain streaks): each particle is drawn longer along its motion on screen by
+  // its speed times this many seconds. 0 draws round discs.
+  float velocityStretch = 0.0f;
 
   // When set, every particle that dies sets off this many particles of these settings where it died
   // (always simulated in world space; its rate and bursts are ignored).

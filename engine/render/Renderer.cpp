@@ -495,6 +495,7 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterTo
 
   struct Billboard {
     Vec3 center;
+    Vec3 velocity;  // world space
     float size;
     Color color;
     float depth;
@@ -504,11 +505,12 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterTo
   float depthSum = 0.0f;
   for (const Particle& p : particles) {
     const Vec3 world = local ? Vec3(emitterToWorld * Vec4(p.position, 1.0f)) : p.position;
+    const Vec3 velocity = local ? Vec3(emitterToWorld * Vec4(p.velocity, 0.0f)) : p.velocity;
     const Color c = system.ColorOf(p);
     const float size = system.SizeOf(p);
     if (c.a <= 0.0f || size <= 0.0f) continue;
     const float depth = s.camera.DepthOf(world);
-    boards.push_back({world, size, c, depth});
+    boards.push_back({world, velocity, size, c, depth});
     depthSum += depth;
   }
   if (boards.empty()) return;
@@ -518,8 +520,21 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterTo
   const Vec3 right = s.camera.Right(), up = s.camera.Up();
   const float softness = settings.softness;
   const std::size_t rangeIndex = s.sprites.size();
+  const float stretch = settings.velocityStretch;
   for (const Billboard& b : boards) {
-    const Vec3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
+    Vec3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
+    if (stretch > 0.0f) {
+      // Long along the motion as the camera sees it, as wide as the particle across it.
+      const Vec2 onScreen(glm::dot(b.velocity, right), glm::dot(b.velocity, up));
+      const float speed = glm::length(onScreen);
+      if (speed > 1e-4f) {
+        const Vec2 axis = onScreen / speed;
+        const Vec3 along = right * axis.x + up * axis.y;
+        const Vec3 across = right * -axis.y + up * axis.x;
+        r = across * (b.size * 0.5f);
+        u = along * ((b.size + speed * stretch) * 0.5f);
+      }
+    }
     const Vec4 params(softness, kKindParticle, 0.0f, 0.0f);
     const SpriteVertex v[4] = {{b.center - r + u, {0, 0}, b.color, Vec4(0.0f), params},
                                {b.center + r + u, {1, 0}, b.color, Vec4(0.0f), params},
@@ -674,6 +689,8 @@ void Renderer::EndFrame() {
     reported = true;
   }
 }
+
+void Renderer::Finish() const { gl::Finish(); }
 
 Image Renderer::ReadPixels() const {
   const glm::ivec2 size = _device.drawableSize();

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/render/Camera.h"
+#include "engine/render/OrthoCamera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
@@ -107,6 +107,8 @@ class Renderer {
 
   // The frame drawn so far, top row first, alpha forced opaque.
   Image ReadPixels() const;
+  // Waits until everything queued is drawn (timing frames in benchmarks).
+  void Finish() const;
   const RenderStats& stats() const { return _stats; }
 
  private:

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/Camera.h"
+#include "engine/render/OrthoCamera.h"
 
 namespace engine {
 namespace {

@@ -165,6 +165,41 @@ TEST_F(RendererTest, OverlayDrawsRectanglesAndTextOnTop) {
   renderer->DestroyTexture(texture);
 }
 
+TEST_F(RendererTest, StretchedParticlesGrowAlongTheirMotion) {
+  // One particle at the centre moving right on screen: round without stretch, a streak with it.
+  auto reach = [&](float stretch, int dx, int dy) {
+    ParticleSettings settings;
+    settings.rateOverTime = 0.0f;
+    settings.startSpeed = 20.0f;
+    settings.startSize = 1.0f;
+    settings.startLifetime = 10.0f;
+    settings.shape.type = EmitterShape::Point;
+    settings.shape.direction = Vec3(1.0f, 0.0f, 0.0f);
+    settings.shape.angle = 0.0f;
+    settings.blend = BlendMode::Alpha;
+    settings.softness = 0.05f;
+    settings.velocityStretch = stretch;
+    ParticleSystem system(settings);
+    const RandomSource random = [] { return 0.5f; };
+    const Mat4 emitter = glm::translate(Mat4(1.0f), Vec3(0, 0, 10));
+    system.Emit(1, emitter, random);
+    OrthoCamera camera;
+    camera.size = 5.0f;
+    renderer->BeginFrame();
+    renderer->BeginCamera(camera);
+    renderer->DrawParticles(system, emitter);
+    renderer->EndCamera();
+    renderer->EndFrame();
+    return renderer->ReadPixels().At(45 + dx, 80 + dy)[0];
+  };
+  // 16 pixels a unit: the round particle spans about 8 pixels either way, the streak 1 + 20 * 0.1 = 3 units.
+  EXPECT_GT(reach(0.0f, 0, 0), 200);
+  EXPECT_LT(reach(0.0f, 16, 0), 20);
+  EXPECT_GT(reach(0.1f, 16, 0), 200) << "longer along the motion";
+  EXPECT_GT(reach(0.1f, 0, 0), 200);
+  EXPECT_LT(reach(0.1f, 0, 12), 20) << "no wider across it";
+}
+
 TEST_F(RendererTest, PngScreenshotIsWritten) {
   renderer->BeginFrame();
   OrthoCamera camera;

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/render/OrthoCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,27 @@
+#pragma once
+// The window (or offscreen display) side of the executable: the render system every run has, and the
+// desktop driver of windowed and screenshot runs.
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class DesktopDriver;
+class Engine;
+}  // namespace engine
+
+namespace app {
+
+// Adds the render system (headless runs too: it reports visibility), a phone-shaped screen, and the
+// ground probe of the physics system when there is one. Call after the physics system is added.
+void InstallRendering(engine::Engine& engine);
+// True when the run needs a display: a windowed run, or a screenshot.
+bool NeedsDisplay(const Options& options);
+// Opens the window, or the offscreen context of a headless screenshot. Null with `error` set when
+// there is no display to show the game on.
+std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error);
+// Runs frames until the window closes or the screenshot is saved. False when the screenshot failed.
+bool RunDisplay(engine::DesktopDriver& driver);
+
+}  // namespace app

@@ -1,0 +1,318 @@
+#include "engine/platform/DesktopDriver.h"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+namespace {
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::Shift;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<PadButton> PadButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+    default: return std::nullopt;
+  }
+}
+
+bool ShowsNothing(const std::string& videoDriver) { return videoDriver == "offscreen" || videoDriver == "dummy"; }
+
+constexpr double kMinFrameSeconds = 1.0 / 240.0;  // pacing when the display does not wait for vsync
+
+}  // namespace
+
+struct DesktopDriver::Sdl {
+  bool events = false;
+  bool controllers = false;
+  SDL_GameController* controller = nullptr;  // the one that steers
+  SDL_JoystickID controllerId = -1;
+  bool controllerHasAccel = false;
+  std::optional<Vec3> accel;  // latest reading, m/s^2
+  Vec2 stick{0.0f};
+  std::vector<SDL_FingerID> fingers;  // slot + 1 is the pointer id
+
+  int FingerSlot(SDL_FingerID id, bool create) {
+    for (std::size_t i = 0; i < fingers.size(); ++i)
+      if (fingers[i] == id) return static_cast<int>(i);
+    if (!create) return -1;
+    for (std::size_t i = 0; i < fingers.size(); ++i) {
+      if (fingers[i] == -1) {
+        fingers[i] = id;
+        return static_cast<int>(i);
+      }
+    }
+    fingers.push_back(id);
+    return static_cast<int>(fingers.size() - 1);
+  }
+
+  void OpenController(int index) {
+    if (controller) return;
+    SDL_GameController* c = SDL_GameControllerOpen(index);
+    if (!c) {
+      LogWarning(std::string("input: cannot open the game controller: ") + SDL_GetError());
+      return;
+    }
+    controller = c;
+    controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    controllerHasAccel = SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
+                         SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
+    const char* name = SDL_GameControllerName(c);
+    LogInfo(std::string("input: game controller ") + (name ? name : "(unnamed)") +
+            (controllerHasAccel ? ", tilting it tilts the ball" : ", left stick tilts"));
+  }
+
+  void CloseController(SDL_JoystickID id) {
+    if (!controller || id != controllerId) return;
+    SDL_GameControllerClose(controller);
+    controller = nullptr;
+    controllerId = -1;
+    controllerHasAccel = false;
+    accel.reset();
+    stick = Vec2(0.0f);
+    LogInfo("input: game controller removed");
+  }
+};
+
+DesktopDriver::DesktopDriver(Engine& engine)
+    : _engine(engine), _render(*engine.system<RenderSystem>()), _sdl(std::make_unique<Sdl>()) {
+  assert(engine.system<RenderSystem>() && "the desktop driver draws through the engine's RenderSystem");
+}
+
+DesktopDriver::~DesktopDriver() {
+  if (_open) {
+    _engine.Provide<InputState>(_previousInput);
+    _engine.Provide<Screen>(_previousScreen);
+    _engine.Provide<DesktopTilt>(_previousTilt);
+    if (_options.driveAccelerometer) _engine.Provide<Accelerometer>(_previousSensor);
+  }
+  if (_sdl->controller) SDL_GameControllerClose(_sdl->controller);
+  if (_sdl->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (_sdl->events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+bool DesktopDriver::Open(const DesktopOptions& options, std::string* error) {
+  _options = options;
+  const bool screenshot = !options.screenshotPath.empty();
+  // Touches arrive as touches; SDL's mouse events made up from them would tap twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  const char* const advice =
+      ". Run with --headless to play without a window, or add --screenshot FILE --at T to render a frame offscreen.";
+  std::string reason;
+  if (!_render.OpenDisplay(options.display, &reason)) {
+    // A screenshot needs no screen: try again without one (EGL, no display server).
+    std::string second;
+    GraphicsDeviceOptions offscreen = options.display;
+    offscreen.offscreen = true;
+    if (!screenshot || options.display.offscreen || !_render.OpenDisplay(offscreen, &second)) {
+      if (error) {
+        *error = options.display.offscreen || screenshot ? "cannot render offscreen: " + reason
+                                                         : "no display is available (" + reason + ")" + advice;
+        if (!second.empty()) *error += "; offscreen: " + second;
+      }
+      return false;
+    }
+  }
+  const std::string driver = _render.device()->videoDriver();
+  if (!options.display.offscreen && !screenshot && ShowsNothing(driver)) {
+    _render.CloseDisplay();
+    if (error) *error = "no display is available (SDL's video driver '" + driver + "' shows no window)" + advice;
+    return false;
+  }
+
+  _sdl->events = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  if (!_sdl->events) LogWarning(std::string("input: SDL events unavailable: ") + SDL_GetError());
+  if (!options.display.offscreen) {
+    _sdl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!_sdl->controllers) LogInfo(std::string("input: no game controller support: ") + SDL_GetError());
+  }
+  if (_sdl->controllers) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_IsGameController(i)) _sdl->OpenController(i);
+  }
+
+  UpdateScreen();
+  _previousInput = _engine.service<InputState>();
+  _previousScreen = _engine.service<Screen>();
+  _previousTilt = _engine.service<DesktopTilt>();
+  _engine.Provide<InputState>(&_input);
+  _engine.Provide<Screen>(&_screen);
+  _engine.Provide<DesktopTilt>(&_tilt);
+  if (options.driveAccelerometer) {
+    _previousSensor = _engine.service<Accelerometer>();
+    _engine.Provide<Accelerometer>(&_sensor);
+  }
+  _render.SetDrawingEnabled(!options.fixedFrameTime);
+  _open = true;
+  return true;
+}
+
+void DesktopDriver::UpdateScreen() {
+  GraphicsDevice* device = _render.device();
+  if (!device) return;
+  device->HandleResize();
+  const glm::ivec2 pixels = device->drawableSize();
+  const glm::ivec2 window = device->windowSize();
+  _screen.size = Vec2(pixels);
+  _screen.safeAreaMin = Vec2(0.0f);
+  _screen.safeAreaMax = Vec2(pixels);
+  _screen.renderResolution = Vec2(pixels);
+  _screen.dpiScale = window.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(window.x) : 1.0f;
+}
+
+void DesktopDriver::PollEvents() {
+  _input.BeginFrame();
+  if (!_sdl->events) return;
+  // Pointer positions are in the drawable's pixels, like the Screen.
+  const float scale = _screen.dpiScale;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        _quit = true;
+        _engine.RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScreen();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (const auto key = KeyOf(e.key.keysym.scancode)) _input.SetKey(*key, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+        _input.PushPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
+                            Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * scale, 0});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        _input.PushPointer({PointerEvent::Type::Move,
+                            Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) * scale, 0});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const int slot = _sdl->FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (slot < 0) break;
+        const PointerEvent::Type type = e.type == SDL_FINGERDOWN   ? PointerEvent::Type::Down
+                                        : e.type == SDL_FINGERUP   ? PointerEvent::Type::Up
+                                                                   : PointerEvent::Type::Move;
+        _input.PushPointer({type, Vec2(e.tfinger.x, e.tfinger.y) * _screen.size, slot + 1});
+        if (e.type == SDL_FINGERUP) _sdl->fingers[static_cast<std::size_t>(slot)] = -1;
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED: _sdl->OpenController(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: _sdl->CloseController(e.cdevice.which); break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.which != _sdl->controllerId) break;
+        if (const auto b = PadButtonOf(e.cbutton.button)) _input.SetPad(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.which != _sdl->controllerId) break;
+        // SDL's stick y runs down; the input state's runs up.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _sdl->stick.x = static_cast<float>(e.caxis.value) / 32767.0f;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) _sdl->stick.y = -static_cast<float>(e.caxis.value) / 32767.0f;
+        break;
+      case SDL_CONTROLLERSENSORUPDATE:
+        if (e.csensor.which == _sdl->controllerId && e.csensor.sensor == SDL_SENSOR_ACCEL)
+          _sdl->accel = Vec3(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]);
+        break;
+      default: break;
+    }
+  }
+  _input.SetLeftStick(glm::clamp(_sdl->stick, Vec2(-1.0f), Vec2(1.0f)));
+}
+
+bool DesktopDriver::Frame(float unscaledDeltaTime) {
+  assert(_open && "DesktopDriver::Frame before a successful Open");
+  PollEvents();
+  if (_quit) return false;
+  _tilt.SetControllerGravity(_sdl->accel ? std::optional<Vec3>(DesktopTilt::FromControllerSensor(*_sdl->accel))
+                                         : std::nullopt);
+  _tilt.Update(_input, unscaledDeltaTime);
+  _sensor.Set(_tilt.acceleration());
+  _engine.RunFrame(unscaledDeltaTime);
+
+  const bool screenshot = !_options.screenshotPath.empty();
+  if (screenshot && _engine.time().unscaledTime > _options.screenshotAt * 10.0 + 10.0 &&
+      _engine.time().time + 1e-9 < _options.screenshotAt) {
+    // Game time stood still (time scale 0): the asked moment never comes.
+    LogError("screenshot: game time stopped at " + std::to_string(_engine.time().time) + " s, before " +
+             std::to_string(_options.screenshotAt) + " s");
+    _screenshotFailed = true;
+    return false;
+  }
+  if (screenshot && _engine.time().time + 1e-9 >= _options.screenshotAt) {
+    if (!_render.drawingEnabled()) _render.DrawFrame(_engine);
+    std::string error;
+    if (_render.SaveScreenshot(_options.screenshotPath, &error)) {
+      LogInfo("screenshot at " + std::to_string(_engine.time().time) + " s saved to " + _options.screenshotPath);
+    } else {
+      LogError("screenshot: " + error);
+      _screenshotFailed = true;
+    }
+    return false;
+  }
+  if (_render.drawingEnabled()) _render.device()->Present();
+  return !_engine.quitRequested();
+}
+
+bool DesktopDriver::Run() {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const bool paced = SDL_GL_GetSwapInterval() == 0 && !_options.fixedFrameTime;
+  while (true) {
+    float dt = 1.0f / static_cast<float>(_options.fps);
+    if (!_options.fixedFrameTime) {
+      Uint64 now = SDL_GetPerformanceCounter();
+      double seconds = static_cast<double>(now - last) / static_cast<double>(frequency);
+      if (paced && seconds < kMinFrameSeconds) {
+        // No vsync to wait on (a virtual display): do not spin a core.
+        SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - seconds) * 1000.0) + 1);
+        now = SDL_GetPerformanceCounter();
+        seconds = static_cast<double>(now - last) / static_cast<double>(frequency);
+      }
+      last = now;
+      dt = static_cast<float>(seconds);
+    }
+    if (!Frame(dt)) break;
+  }
+  return !_screenshotFailed;
+}
+
+}  // namespace engine

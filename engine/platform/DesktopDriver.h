@@ -1,0 +1,80 @@
+#pragma once
+// Runs the engine in a window (or an offscreen context for screenshots): polls SDL's events into the
+// InputState, keeps the Screen current, tilts the simulated device pose, runs a frame with the real
+// frame time (or a fixed one), presents it, and saves a screenshot at a given game time.
+//
+// It provides the services InputState, Screen, DesktopTilt and (unless told not to) Accelerometer to the
+// engine while it lives, and gives back the ones they replaced when it goes.
+// The loop is split so that a browser build can call Frame from the page's animation frame.
+#include <memory>
+#include <string>
+
+#include "engine/input/DesktopTilt.h"
+#include "engine/input/FixedAccelerometer.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+
+class Engine;
+class RenderSystem;
+
+struct DesktopOptions {
+  GraphicsDeviceOptions display;  // window size, offscreen, vsync...
+  // Frames of exactly 1/fps seconds, as fast as the machine allows (headless screenshots).
+  bool fixedFrameTime = false;
+  int fps = 60;
+  // The simulated pose becomes the engine's Accelerometer (off when a scripted timeline steers).
+  bool driveAccelerometer = true;
+  // Saves the frame at this game time as PNG and ends the run (empty: no screenshot).
+  std::string screenshotPath;
+  double screenshotAt = 0.0;
+};
+
+class DesktopDriver {
+ public:
+  // The engine must have a RenderSystem.
+  explicit DesktopDriver(Engine& engine);
+  ~DesktopDriver();
+  DesktopDriver(const DesktopDriver&) = delete;
+  DesktopDriver& operator=(const DesktopDriver&) = delete;
+
+  // Opens the display. False with *error set when there is none: no window can be shown (no display
+  // server and no screenshot asked for), or no GL context could be made.
+  bool Open(const DesktopOptions& options, std::string* error);
+  // One frame: events, tilt, the engine's frame, the screenshot, present. False once the run is over
+  // (window closed, screenshot saved, or the screenshot could not be written).
+  bool Frame(float unscaledDeltaTime);
+  // Frames until the run is over, timed by the clock (or fixed). False if the screenshot failed.
+  bool Run();
+
+  bool screenshotFailed() const { return _screenshotFailed; }
+  InputState& input() { return _input; }
+  Screen& screen() { return _screen; }
+  DesktopTilt& tilt() { return _tilt; }
+
+ private:
+  struct Sdl;
+  void PollEvents();
+  void UpdateScreen();
+
+  Engine& _engine;
+  RenderSystem& _render;
+  DesktopOptions _options;
+  std::unique_ptr<Sdl> _sdl;
+  InputState _input;
+  Screen _screen;
+  DesktopTilt _tilt;
+  FixedAccelerometer _sensor;  // the tilt's reading, as the game reads the accelerometer
+  // The services this driver replaced, given back when it goes.
+  InputState* _previousInput = nullptr;
+  Screen* _previousScreen = nullptr;
+  DesktopTilt* _previousTilt = nullptr;
+  Accelerometer* _previousSensor = nullptr;
+  bool _open = false;
+  bool _quit = false;
+  bool _screenshotFailed = false;
+};
+
+}  // namespace engine

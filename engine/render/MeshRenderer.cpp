@@ -1,0 +1,86 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/detail/RenderEnums.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(MeshRenderer);
+
+MeshRenderer::MeshRenderer() { Rebuild(); }
+
+void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
+  f.Custom("mesh", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, r._kind, ctx);
+    r.Rebuild();
+  });
+  f.Custom("detail", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, r._detail, ctx);
+    r.Rebuild();
+  });
+  f.Custom("shading", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    Shading s = Shading::Lit;
+    ParseValue(j, s, ctx);
+    r._material.SetShading(s);
+  });
+  f.Custom("blend", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    BlendMode b = BlendMode::Opaque;
+    ParseValue(j, b, ctx);
+    r._material.SetBlend(b);
+  });
+  f.Custom("doubleSided", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    bool d = false;
+    ParseValue(j, d, ctx);
+    r._material.SetDoubleSided(d);
+  });
+  f.Custom("color", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    Color c(1.0f);
+    ParseValue(j, c, ctx);
+    r._material.SetColor("_Color", c);
+  });
+  f.Custom("emission", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    Color c(0.0f);
+    ParseValue(j, c, ctx);
+    r._material.SetColor("_EmissionColor", c);
+  });
+  f.Custom("colors", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    if (!j.is_object()) ctx.Fail("expected an object of named colours, got " + DescribeJson(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      Color c(1.0f);
+      ParseValue(it.value(), c, ctx);
+      r._material.SetColor(it.key(), c);
+    }
+  });
+}
+
+void MeshRenderer::SetMesh(MeshKind kind, int detail) {
+  _kind = kind;
+  _detail = detail;
+  Rebuild();
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> mesh) {
+  _kind = MeshKind::None;
+  _mesh = std::move(mesh);
+}
+
+void MeshRenderer::Rebuild() { _mesh = BuiltinMesh(_kind, _detail); }
+
+Aabb MeshRenderer::localBounds() const { return _mesh ? _mesh->bounds : Aabb{}; }
+
+bool MeshRenderer::WorldBounds(Aabb& out) const {
+  // A backdrop fills its camera's whole view wherever it is.
+  if (_material.shading() == Shading::Backdrop) return false;
+  out = _mesh && !_mesh->bounds.IsEmpty() ? _mesh->bounds.Transformed(transform().localToWorld()) : Aabb{};
+  return true;
+}
+
+void MeshRenderer::Draw(DrawContext& context) {
+  if (!_mesh) return;
+  const MeshHandle handle = context.system.GpuMesh(_mesh);
+  context.renderer.DrawMesh(handle, _material, transform().localToWorld());
+}
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/OverlayLayer.h"
+#include "engine/render/Renderable.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kSceneFontPath = "Fonts/DejaVuSans-Bold.ttf";
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+  const auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+std::uint32_t LayerBit(const SceneObject& o) { return o.layer() >= 0 && o.layer() < 32 ? 1u << o.layer() : 0u; }
+
+// Cameras in drawing order: lowest depth first, registration order among equals.
+std::vector<Camera*> ActiveCamerasByDepth(const std::vector<Camera*>& cameras) {
+  std::vector<Camera*> sorted;
+  for (Camera* c : cameras)
+    if (c->isActiveAndEnabled()) sorted.push_back(c);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  return sorted;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() { CloseDisplay(); }
+
+bool RenderSystem::OpenDisplay(const GraphicsDeviceOptions& options, std::string* error) {
+  CloseDisplay();
+  _device = GraphicsDevice::Create(options, error);
+  if (!_device) return false;
+  _renderer = Renderer::Create(*_device, error);
+  if (!_renderer) {
+    _device.reset();
+    return false;
+  }
+  return true;
+}
+
+void RenderSystem::CloseDisplay() {
+  ReleaseGpu();
+  _renderer.reset();
+  _device.reset();
+}
+
+void RenderSystem::ReleaseGpu() {
+  if (_renderer)
+    for (auto& [key, cached] : _meshes) _renderer->DestroyMesh(cached.handle);
+  _meshes.clear();
+}
+
+const Screen& RenderSystem::ScreenOf(const Engine& engine) {
+  static const Screen kPortrait;
+  const Screen* screen = engine.service<Screen>();
+  return screen ? *screen : kPortrait;
+}
+
+void RenderSystem::AddRenderable(Renderable& r) {
+  if (r._registered) return;
+  r._registered = true;
+  _renderables.push_back(&r);
+}
+
+void RenderSystem::RemoveRenderable(Renderable& r) {
+  if (!r._registered) return;
+  r._registered = false;
+  r._visible = false;
+  EraseOne(_renderables, &r);
+}
+
+void RenderSystem::AddCamera(Camera& c) {
+  if (std::find(_cameras.begin(), _cameras.end(), &c) == _cameras.end()) _cameras.push_back(&c);
+}
+
+void RenderSystem::RemoveCamera(Camera& c) { EraseOne(_cameras, &c); }
+
+void RenderSystem::AddOverlay(OverlayLayer& layer) {
+  if (std::find(_overlays.begin(), _overlays.end(), &layer) == _overlays.end()) _overlays.push_back(&layer);
+}
+
+void RenderSystem::RemoveOverlay(OverlayLayer& layer) { EraseOne(_overlays, &layer); }
+
+void RenderSystem::ComponentDestroyed(Component& c) {
+  // Components unregister when disabled; this catches one destroyed without ever being disabled.
+  if (auto* r = dynamic_cast<Renderable*>(&c)) RemoveRenderable(*r);
+  if (auto* cam = dynamic_cast<Camera*>(&c)) RemoveCamera(*cam);
+  if (auto* overlay = dynamic_cast<OverlayLayer*>(&c)) RemoveOverlay(*overlay);
+}
+
+void RenderSystem::AfterRoutines(Engine& engine) { UpdateVisibility(engine); }
+
+void RenderSystem::UpdateVisibility(Engine& engine) {
+  struct View {
+    Frustum frustum;
+    std::uint32_t mask;
+  };
+  const Screen& screen = ScreenOf(engine);
+  std::vector<View> views;
+  for (Camera* c : _cameras) {
+    if (!c->isActiveAndEnabled()) continue;
+    const OrthoCamera oc = c->View();
+    const float aspect = oc.AspectFor(static_cast<int>(screen.size.x), static_cast<int>(screen.size.y));
+    views.push_back({oc.ViewFrustum(aspect), c->LayerMask()});
+  }
+
+  // Objects seen now, in the order their renderables registered.
+  std::vector<SceneObject*> seenOrder;
+  std::unordered_set<SceneObject*> seen;
+  for (Renderable* r : _renderables) {
+    if (!r->reportsVisibility()) continue;
+    SceneObject& o = r->object();
+    const std::uint32_t bit = LayerBit(o);
+    Aabb bounds;
+    const bool culled = r->WorldBounds(bounds);
+    bool inView = false;
+    for (const View& v : views) {
+      if (!(v.mask & bit)) continue;
+      if (!culled || (!bounds.IsEmpty() && v.frustum.Intersects(bounds))) {
+        inView = true;
+        break;
+      }
+    }
+    r->_visible = inView;
+    if (inView && seen.insert(&o).second) seenOrder.push_back(&o);
+  }
+
+  std::vector<std::pair<Ref<SceneObject>, bool>> changes;
+  std::unordered_set<SceneObject*> stillVisible;
+  for (auto it = _tracked.begin(); it != _tracked.end();) {
+    SceneObject* o = it->object.get();
+    if (!o) {
+      it = _tracked.erase(it);  // destroyed: nothing to tell
+    } else if (!seen.count(o)) {
+      changes.emplace_back(it->object, false);
+      it = _tracked.erase(it);
+    } else {
+      stillVisible.insert(o);
+      ++it;
+    }
+  }
+  for (SceneObject* o : seenOrder) {
+    if (stillVisible.count(o)) continue;
+    _tracked.push_back({Ref<SceneObject>(o), o, true});
+    changes.emplace_back(Ref<SceneObject>(o), true);
+  }
+
+  for (const auto& [ref, visible] : changes) {
+    SceneObject* o = ref.get();
+    if (!o) continue;
+    // Handlers may add or destroy components: walk a checked copy of the list.
+    std::vector<Ref<Component>> components;
+    for (const auto& c : o->components()) components.emplace_back(c.get());
+    for (const Ref<Component>& c : components) {
+      if (Component* comp = c.get()) {
+        if (visible) comp->OnBecameVisible();
+        else comp->OnBecameInvisible();
+      }
+    }
+  }
+}
+
+void RenderSystem::Render(Engine& engine) {
+  if (_renderer && _drawing) DrawFrame(engine);
+}
+
+void RenderSystem::DrawFrame(Engine& engine) {
+  if (!_renderer) return;
+  _engine = &engine;
+  // Forget uploads whose CPU mesh is gone (a generated shape of a destroyed object).
+  for (auto it = _meshes.begin(); it != _meshes.end();) {
+    if (it->second.source.expired()) {
+      _renderer->DestroyMesh(it->second.handle);
+      it = _meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  const glm::ivec2 drawable = _device->drawableSize();
+  Renderer& renderer = *_renderer;
+  renderer.BeginFrame();
+  renderer.SetLight(_light);
+  for (Camera* camera : ActiveCamerasByDepth(_cameras)) {
+    const OrthoCamera view = camera->View();
+    const Frustum frustum = view.ViewFrustum(view.AspectFor(drawable.x, drawable.y));
+    const std::uint32_t mask = camera->LayerMask();
+    renderer.BeginCamera(view);
+    DrawContext context{renderer, *this, view};
+    for (Renderable* r : _renderables) {
+      if (!(mask & LayerBit(r->object()))) continue;
+      Aabb bounds;
+      if (r->WorldBounds(bounds) && (bounds.IsEmpty() || !frustum.Intersects(bounds))) continue;
+      r->Draw(context);
+    }
+    renderer.EndCamera();
+  }
+
+  renderer.BeginOverlay();
+  std::vector<OverlayLayer*> overlays = _overlays;
+  std::stable_sort(overlays.begin(), overlays.end(),
+                   [](const OverlayLayer* a, const OverlayLayer* b) { return a->overlayOrder() < b->overlayOrder(); });
+  const Screen& screen = ScreenOf(engine);
+  for (OverlayLayer* layer : overlays) layer->DrawOverlay(renderer, screen);
+  renderer.EndOverlay();
+  renderer.EndFrame();
+}
+
+Image RenderSystem::Capture() const { return _renderer ? _renderer->ReadPixels() : Image{}; }
+
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) const {
+  if (!_renderer) {
+    if (error) *error = "no display to take a screenshot from";
+    return false;
+  }
+  return WritePng(path, Capture(), error);
+}
+
+MeshHandle RenderSystem::GpuMesh(const std::shared_ptr<const MeshData>& mesh) {
+  if (!_renderer || !mesh) return {};
+  auto it = _meshes.find(mesh.get());
+  if (it != _meshes.end()) {
+    if (!it->second.source.expired()) return it->second.handle;
+    // Same address, new mesh: the old one died since.
+    _renderer->DestroyMesh(it->second.handle);
+    _meshes.erase(it);
+  }
+  const MeshHandle handle = _renderer->CreateMesh(*mesh);
+  _meshes.emplace(mesh.get(), CachedMesh{mesh, handle});
+  return handle;
+}
+
+const Font* RenderSystem::sceneFont() {
+  if (!_fontTried && _engine) {
+    _fontTried = true;
+    std::string error;
+    if (const auto path = _engine->assets().Find(kSceneFontPath)) {
+      _font = Font::Load(path->string(), &error);
+    } else {
+      error = std::string("no ") + kSceneFontPath + " in the content folders";
+    }
+    if (!_font) LogWarning("render: scene text is not drawn: " + error);
+  }
+  return _font.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// Draws the scene: every enabled camera (lowest depth first) draws the registered renderables of the
+// layers it takes, then the overlay layers draw (lowest order first). Also computes visibility on the
+// CPU after each frame's routines: an object with a renderable whose bounds meet some camera's view
+// gets OnBecameVisible on all its components, and OnBecameInvisible once no camera sees it any more (or
+// its renderables are disabled). Visibility needs no GL, so it works in headless runs too.
+//
+// Without a display (headless) it computes visibility and draws nothing. OpenDisplay gives it a window
+// or an offscreen context; a frame is then drawn in the engine's Render hook while drawing is enabled.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/Screen.h"
+#include "engine/platform/Subsystem.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderHandles.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Camera;
+class Font;
+class OverlayLayer;
+class Renderable;
+class SceneObject;
+
+class RenderSystem : public Subsystem {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  // Opens the window (or the offscreen context) and the renderer. False with *error set when there is
+  // no display or no usable GL; the system then stays headless.
+  bool OpenDisplay(const GraphicsDeviceOptions& options, std::string* error);
+  // Drops the renderer and the window (GPU resources first).
+  void CloseDisplay();
+  GraphicsDevice* device() const { return _device.get(); }
+  Renderer* renderer() const { return _renderer.get(); }
+
+  // When false the Render hook draws nothing (a headless screenshot run draws only the frame it saves).
+  void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
+  bool drawingEnabled() const { return _drawing; }
+  // Draws the current state of the scene now (needs a display).
+  void DrawFrame(Engine& engine);
+  // The last frame drawn, top row first. Empty without a display.
+  Image Capture() const;
+  bool SaveScreenshot(const std::string& path, std::string* error) const;
+
+  void SetLight(const DirectionalLight& light) { _light = light; }
+  const DirectionalLight& light() const { return _light; }
+
+  // Overlay layers (the UI canvases, fades) drawn after every camera. Not owned; remove before deleting.
+  void AddOverlay(OverlayLayer& layer);
+  void RemoveOverlay(OverlayLayer& layer);
+
+  // The screen the cameras' aspects come from: the engine's Screen service, else a portrait default.
+  static const Screen& ScreenOf(const Engine& engine);
+
+  // --- Used by the render components -------------------------------------------------------------
+  void AddRenderable(Renderable& r);
+  void RemoveRenderable(Renderable& r);
+  void AddCamera(Camera& c);
+  void RemoveCamera(Camera& c);
+  // The uploaded copy of a CPU mesh (uploaded on first use; needs a display).
+  MeshHandle GpuMesh(const std::shared_ptr<const MeshData>& mesh);
+  // The font of scene text, read from the content folders on first use; null when it cannot be read.
+  const Font* sceneFont();
+
+  const std::vector<Renderable*>& renderables() const { return _renderables; }
+  const std::vector<Camera*>& cameras() const { return _cameras; }
+
+  // --- Subsystem hooks ---------------------------------------------------------------------------
+  void AfterRoutines(Engine& engine) override;
+  void ComponentDestroyed(Component& c) override;
+  void Render(Engine& engine) override;
+
+ private:
+  struct Tracked {
+    Ref<SceneObject> object;
+    SceneObject* key = nullptr;
+    bool visible = false;
+  };
+  void UpdateVisibility(Engine& engine);
+  void ReleaseGpu();
+
+  std::unique_ptr<GraphicsDevice> _device;
+  std::unique_ptr<Renderer> _renderer;
+  bool _drawing = true;
+  DirectionalLight _light;
+  Engine* _engine = nullptr;
+
+  std::vector<Renderable*> _renderables;  // registration order
+  std::vector<Camera*> _cameras;
+  std::vector<OverlayLayer*> _overlays;
+  std::vector<Tracked> _tracked;  // objects with a visibility state, first seen first
+
+  struct CachedMesh {
+    std::weak_ptr<const MeshData> source;
+    MeshHandle handle;
+  };
+  std::unordered_map<const MeshData*, CachedMesh> _meshes;
+  std::unique_ptr<Font> _font;
+  bool _fontTried = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Base of the components the render system draws (meshes, particles, scene text, shadows). While
+// enabled and active a renderable is registered with the engine's RenderSystem, if it has one; the
+// system culls it against each camera, draws it, and reports its object's visibility from its bounds.
+#include "engine/render/Aabb.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/OrthoCamera.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Renderer;
+class RenderSystem;
+
+// What a renderable draws with, inside one camera's pass.
+struct DrawContext {
+  Renderer& renderer;
+  RenderSystem& system;
+  const OrthoCamera& camera;
+};
+
+class Renderable : public Component {
+ public:
+  // Subclasses that override these must call them.
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // World-space bounds used for culling and visibility. False when the part is never culled (a
+  // backdrop covers every view; particles wander off their emitter).
+  virtual bool WorldBounds(Aabb& out) const = 0;
+  // Whether this part makes its object visible (OnBecameVisible / OnBecameInvisible).
+  virtual bool reportsVisibility() const { return true; }
+  // Queues the part's drawing between the renderer's BeginCamera and EndCamera.
+  virtual void Draw(DrawContext& context) = 0;
+
+  // True while some camera saw it at the last visibility pass.
+  bool isVisible() const { return _visible; }
+
+ private:
+  friend class RenderSystem;
+  bool _visible = false;
+  bool _registered = false;
+};
+
+}  // namespace engine

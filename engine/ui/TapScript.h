@@ -1,0 +1,36 @@
+#pragma once
+// Scripted taps for headless runs: at given game times, a tap at the centre of the button object of a given
+// name, delivered through the UI system's hit test like a real click. Each tap says in the log what it did,
+// and why when nothing reacted (no such object, inactive, not interactable, something in front of it).
+//
+// File format (JSON): [{"t": seconds, "button": "ObjectName"}, ...], in any order.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Subsystem.h"
+
+namespace engine::ui {
+
+struct ScriptedTap {
+  double t = 0.0;
+  std::string button;
+};
+
+// The taps of a file, sorted by time; nullopt with *error naming the file and what is wrong.
+std::optional<std::vector<ScriptedTap>> LoadTaps(const std::string& path, std::string* error);
+
+class TapScript : public Subsystem {
+ public:
+  explicit TapScript(std::vector<ScriptedTap> taps);
+  // Delivers every tap whose time has come, at the start of the frame.
+  void BeginFrame(Engine& engine) override;
+  std::size_t pending() const { return _taps.size() - _next; }
+
+ private:
+  void Deliver(Engine& engine, const ScriptedTap& tap);
+  std::vector<ScriptedTap> _taps;
+  std::size_t _next = 0;
+};
+
+}  // namespace engine::ui

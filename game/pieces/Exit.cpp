@@ -1,0 +1,44 @@
+#include "game/pieces/Exit.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/audio/AudioManager.h"
+#include "engine/platform/Engine.h"
+#include "game/core/EventManager.h"
+#include "game/pieces/ExitParticle.h"
+#include "game/pieces/ParticlesPool.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(Exit);
+
+void Exit::Describe(engine::Fields<Exit>& f) { f.Field("direction", &Exit::_direction); }
+
+void Exit::OnTriggerEnter(engine::SceneObject& other) {
+  if (other.layerName() != PLAYER_LAYER) return;
+  EventManager::Instance().Dispatch(EventManager::Instance().OnExit);
+  AudioManager::Instance().PlaySound(AudioManager::GetVariant(SOUND_BASE_NAME), 1.0f);
+}
+
+void Exit::OnBecameVisible() {
+  _inCameraRange = true;
+  StopRoutine(_particlesCO);  // never two emission chains
+  _particlesCO = StartRoutine(CreateParticle());
+}
+
+void Exit::OnBecameInvisible() {
+  _inCameraRange = false;
+  if (_particlesCO) StopRoutine(_particlesCO);
+}
+
+void Exit::OnDestroy() { StopAllRoutines(); }
+
+engine::Routine Exit::CreateParticle() {
+  if (engine::SceneObject* go = ParticlesPool::Instance().GetFromPool(ExitParticle::NAME)) {
+    go->transform().SetPosition(transform().position());
+    if (ExitParticle* particle = go->GetComponent<ExitParticle>()) particle->Init(_direction);
+  }
+  co_await engine::Seconds(PARTICLE_INTERVAL);
+  if (_inCameraRange) _particlesCO = StartRoutine(CreateParticle());
+}
+
+}  // namespace game

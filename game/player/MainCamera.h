@@ -1,0 +1,66 @@
+#pragma once
+// The persistent orthographic camera that follows the ball at a fixed offset, zooms smoothly (zoom
+// areas, a lost life, game over) and switches the level's weather particles.
+//
+// Content fields (the template "MainCamera" sets them): camera (the Camera whose size is zoomed),
+// worldRain, worldRainPS, screenRain, screenRainPS, worldDust, worldDustPS (the weather objects and
+// their particle emitters). The offset from the ball is the object's local position as authored.
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/core/GameData.h"
+
+namespace game {
+
+class MainCamera : public engine::Component {
+ public:
+  static constexpr const char* NAME = "MainCamera";
+  static constexpr float ZOOM_SPEED = 1.0f;
+  static constexpr float FOLLOW_FRACTION = 0.15f;  // of the remaining distance, per physics step
+  static constexpr float GAME_OVER_SIZE = 5.0f;
+
+  static void Describe(engine::Fields<MainCamera>& f);
+
+  // Level start: places the camera at the ball, sets the level's size and weather. A running zoom
+  // goes on.
+  void Reset(float startSize);
+
+  engine::Camera* camera() const { return _camera.get(); }
+  const engine::Vec3& startPosition() const { return _startPosition; }
+  float startSize() const { return _startSize; }
+  bool zooming() const { return _zoomCO.running(); }
+
+  void Awake() override;
+  void OnDestroy() override;
+  void FixedUpdate() override;
+
+  void OnZoomAreaEnter(float zoomValue);
+  void OnZoomAreaExit();
+  void OnBackToStartScreen();
+  void OnLoadingEndGame();
+  void OnPlayerLifeLost();
+  void OnGameOver(GameData::GAME_OVER_REASON gameOverReason);
+
+ private:
+  engine::Routine Zoom(float finalZoomValue);
+  void StartZoom(float finalZoomValue);
+  engine::SceneObject* Player();
+  static void SetWeatherPart(engine::SceneObject* part, engine::ParticleEmitter* ps, bool on);
+
+  engine::Ref<engine::Camera> _camera;
+  engine::Ref<engine::SceneObject> _worldRain;
+  engine::Ref<engine::ParticleEmitter> _worldRainPS;
+  engine::Ref<engine::SceneObject> _screenRain;
+  engine::Ref<engine::ParticleEmitter> _screenRainPS;
+  engine::Ref<engine::SceneObject> _worldDust;
+  engine::Ref<engine::ParticleEmitter> _worldDustPS;
+  // The ball's object, found by name; only its position is followed.
+  engine::Ref<engine::SceneObject> _player;
+  engine::Vec3 _startPosition{0.0f};
+  engine::RoutineHandle _zoomCO;
+  float _startSize = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// A frame-rate counter over everything, created only when GameData::SHOW_DEBUG_UI is on. Created on first use
+// from the template "UI/DebugUI"; persistent until the player goes back to the start screen.
+//
+// Content fields: fpsCounter (the Text that shows the rate; default: the first Text below this object).
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+class DebugUI : public engine::Component {
+ public:
+  static constexpr const char* NAME = "DebugUI";
+  static constexpr const char* TEMPLATE = "UI/DebugUI";
+
+  static void Describe(engine::Fields<DebugUI>& f);
+  // The instance, created from the template when there is none. Null only when the template cannot be made
+  // (the error is in the log).
+  static DebugUI* Instance();
+
+  int averageFrameRate = 0;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine UpdateFpsCounter();
+  void OnBackToStartScreen();
+
+  static engine::Ref<DebugUI> _instance;
+  engine::Ref<engine::ui::Text> _fpsCounter;
+};
+
+}  // namespace game

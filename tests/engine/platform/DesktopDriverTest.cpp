@@ -1,0 +1,116 @@
+#include "engine/platform/DesktopDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../support/HeadlessRun.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/input/FixedAccelerometer.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/GameData.h"
+
+namespace engine {
+namespace {
+
+class DesktopDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SetVerboseLog(false);
+    game::GameData::ResetAllForTests();
+    engine.SetAssets(std::make_unique<Assets>(
+        engine, std::vector<std::filesystem::path>{testing_support::FixturePath("content"),
+                                                   std::filesystem::path(TILTSCAPE_BUILD_DIR) / "content"}));
+    engine.assets().LoadLayers();
+    engine.AddSystem(std::make_unique<RenderSystem>());
+    engine.Provide<Screen>(&appScreen);
+    options.fixedFrameTime = true;
+    options.display.offscreen = true;
+    options.display.width = 90;
+    options.display.height = 160;
+    options.display.msaaSamples = 0;
+  }
+  void TearDown() override { game::GameData::ResetAllForTests(); }
+
+  Engine engine;
+  Screen appScreen;
+  DesktopOptions options;
+};
+
+TEST_F(DesktopDriverTest, ScreenshotRunStopsAtTheAskedGameTimeAndGivesTheServicesBack) {
+  const std::string png = testing_support::MakeTempDir() + "/frame.png";
+  options.screenshotPath = png;
+  options.screenshotAt = 0.3;
+  {
+    DesktopDriver driver(engine);
+    std::string error;
+    if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+    ASSERT_TRUE(engine.LoadSceneNow("RenderPixels"));
+    EXPECT_EQ(engine.service<Screen>(), &driver.screen());
+    EXPECT_EQ(engine.service<InputState>(), &driver.input());
+    EXPECT_EQ(engine.service<DesktopTilt>(), &driver.tilt());
+    EXPECT_EQ(driver.screen().size, Vec2(90, 160));
+    EXPECT_TRUE(driver.Run());
+    EXPECT_GE(engine.time().time + 1e-9, 0.3);
+    EXPECT_LT(engine.time().time, 0.3 + 1.0 / 60.0);
+    EXPECT_TRUE(std::filesystem::file_size(png) > 100);
+  }
+  EXPECT_EQ(engine.service<Screen>(), &appScreen);
+  EXPECT_EQ(engine.service<InputState>(), nullptr);
+}
+
+TEST_F(DesktopDriverTest, StoppedGameTimeEndsAScreenshotRunWithAnError) {
+  options.screenshotPath = testing_support::MakeTempDir() + "/never.png";
+  options.screenshotAt = 1.0;
+  DesktopDriver driver(engine);
+  std::string error;
+  if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+  engine.StartEmptyScene("Still");
+  engine.SetTimeScale(0.0f);
+  ClearLoggedErrors();
+  EXPECT_FALSE(driver.Run());
+  ASSERT_EQ(LoggedErrors().size(), 1u);
+  EXPECT_NE(LoggedErrors()[0].find("game time stopped"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
+  ClearLoggedErrors();
+}
+
+TEST_F(DesktopDriverTest, TheSimulatedPoseIsTheAccelerometerUnlessAScriptSteers) {
+  FixedAccelerometer scripted(Vec3(0.5f, 0.0f, -0.866f));
+  engine.Provide<Accelerometer>(&scripted);
+  engine.StartEmptyScene("Empty");
+  {
+    DesktopDriver driver(engine);
+    std::string error;
+    if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+    EXPECT_NE(engine.service<Accelerometer>(), &scripted);
+    EXPECT_TRUE(driver.Frame(1.0f / 60.0f));
+    EXPECT_EQ(CurrentAcceleration(engine), driver.tilt().acceleration());
+    EXPECT_EQ(CurrentAcceleration(engine), Accelerometer::FLAT) << "no input: lying flat";
+  }
+  EXPECT_EQ(engine.service<Accelerometer>(), &scripted) << "given back";
+  options.driveAccelerometer = false;
+  DesktopDriver driver(engine);
+  std::string error;
+  ASSERT_TRUE(driver.Open(options, &error)) << error;
+  driver.Frame(1.0f / 60.0f);
+  EXPECT_EQ(CurrentAcceleration(engine), scripted.acceleration());
+  engine.Provide<Accelerometer>(nullptr);
+}
+
+TEST_F(DesktopDriverTest, AQuitRequestEndsTheRun) {
+  DesktopDriver driver(engine);
+  std::string error;
+  if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+  engine.StartEmptyScene("Empty");
+  EXPECT_TRUE(driver.Frame(1.0f / 60.0f));
+  engine.RequestQuit();
+  EXPECT_FALSE(driver.Frame(1.0f / 60.0f));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,204 @@
+// Visibility notifications from bounds against cameras (no GL), and a rendered frame checked by pixel.
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../../support/HeadlessRun.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Backdrop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "game/core/GameData.h"
+#include "game/player/BackgroundCamera.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class VisibilityProbe : public Component {
+ public:
+  void OnBecameVisible() override { calls.push_back("visible"); }
+  void OnBecameInvisible() override { calls.push_back("invisible"); }
+  std::vector<std::string> calls;
+};
+
+class VisibilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetVerboseLog(false);
+    render = &engine.AddSystem(std::make_unique<RenderSystem>());
+    engine.StartEmptyScene("Test");
+    // Looking along +Z from the origin; size 5 on a portrait screen sees x within about +-2.8.
+    SceneObject& eye = engine.CreateObject("Eye");
+    camera = &eye.AddComponent<Camera>();
+    camera->SetOrthographicSize(5.0f);
+  }
+  SceneObject& Drawn(const char* name, const Vec3& at) {
+    SceneObject& o = engine.CreateObject(name);
+    o.transform().SetPosition(at);
+    o.AddComponent<MeshRenderer>();
+    return o;
+  }
+
+  Engine engine;
+  RenderSystem* render = nullptr;
+  Camera* camera = nullptr;
+};
+
+TEST_F(VisibilityTest, ReportsEnteringAndLeavingEveryView) {
+  SceneObject& box = Drawn("Box", {0, 0, 10});
+  auto& probe = box.AddComponent<VisibilityProbe>();
+  engine.RunFrame(kFrame);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls, std::vector<std::string>{"visible"}) << "once, not every frame";
+
+  box.transform().SetPosition({3.2f, 0, 10});  // the box's edge still reaches x = 2.7
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls.size(), 1u);
+  box.transform().SetPosition({4.0f, 0, 10});
+  engine.RunFrame(kFrame);
+  box.transform().SetPosition({0, 0, -10});  // behind the camera
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"visible", "invisible"}));
+
+  // A second camera looking the other way sees it: visible to any camera is visible.
+  SceneObject& back = engine.CreateObject("Back");
+  back.transform().SetRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)));
+  back.AddComponent<Camera>();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls.back(), "visible");
+  back.SetActive(false);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls.back(), "invisible");
+  EXPECT_EQ(probe.calls.size(), 4u);
+}
+
+TEST_F(VisibilityTest, HidingTheDrawnPartOrItsObjectMakesItInvisible) {
+  SceneObject& box = Drawn("Box", {0, 0, 10});
+  auto& probe = box.AddComponent<VisibilityProbe>();
+  engine.RunFrame(kFrame);
+  box.GetComponent<MeshRenderer>()->SetEnabled(false);
+  engine.RunFrame(kFrame);
+  box.GetComponent<MeshRenderer>()->SetEnabled(true);
+  engine.RunFrame(kFrame);
+  box.SetActive(false);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"visible", "invisible", "visible", "invisible"}));
+
+  // An object without a drawn part is never reported, wherever it is.
+  SceneObject& plain = engine.CreateObject("Plain");
+  plain.transform().SetPosition({0, 0, 10});
+  auto& unseen = plain.AddComponent<VisibilityProbe>();
+  plain.AddComponent<ParticleEmitter>();
+  engine.RunFrame(kFrame);
+  EXPECT_TRUE(unseen.calls.empty());
+}
+
+TEST_F(VisibilityTest, CullingMaskDecidesWhichCamerasCount) {
+  const int hidden = *engine.layers().Define("Background");
+  SceneObject& box = Drawn("Box", {0, 0, 10});
+  box.SetLayer(hidden);
+  auto& probe = box.AddComponent<VisibilityProbe>();
+  camera->SetHiddenLayers({"Background"});
+  engine.RunFrame(kFrame);
+  EXPECT_TRUE(probe.calls.empty());
+  camera->SetHiddenLayers({});
+  camera->SetCullingMask({"Default"});
+  engine.RunFrame(kFrame);
+  EXPECT_TRUE(probe.calls.empty());
+  camera->SetCullingMask({"Background"});
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls, std::vector<std::string>{"visible"});
+
+  // A backdrop fills the view of a camera that draws its layer, wherever its quad is.
+  SceneObject& backdrop = engine.CreateObject("Backdrop");
+  backdrop.SetLayer(hidden);
+  backdrop.transform().SetPosition({500, -300, -40});
+  backdrop.AddComponent<Backdrop>();
+  auto& backdropProbe = backdrop.AddComponent<VisibilityProbe>();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(backdropProbe.calls, std::vector<std::string>{"visible"});
+}
+
+TEST_F(VisibilityTest, ViewportConversionsUseTheScreenAspect) {
+  Screen landscape;
+  landscape.size = {1600.0f, 800.0f};
+  engine.Provide<Screen>(&landscape);
+  camera->transform().SetPosition({1, 2, 0});
+  EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+  const Vec3 corner = camera->ViewportToWorldPoint({1.0f, 1.0f, 7.0f});
+  EXPECT_NEAR(corner.x, 1.0f + 10.0f, 1e-4f);
+  EXPECT_NEAR(corner.y, 2.0f + 5.0f, 1e-4f);
+  EXPECT_NEAR(corner.z, 7.0f, 1e-4f);
+  const Vec3 back = camera->WorldToViewportPoint(corner);
+  EXPECT_NEAR(back.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(back.y, 1.0f, 1e-5f);
+  engine.Provide<Screen>(nullptr);
+}
+
+// Renders the fixture scene offscreen: the level's backdrop behind, the ball where the camera puts it.
+TEST(RenderSystemPixels, BackdropRowsAndTheBallWhereTheCameraProjectsIt) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SetVerboseLog(false);
+  game::GameData::ResetAllForTests();
+  Engine engine;
+  engine.SetAssets(std::make_unique<Assets>(
+      engine, std::vector<std::filesystem::path>{testing_support::FixturePath("content"),
+                                                 std::filesystem::path(TILTSCAPE_BUILD_DIR) / "content"}));
+  engine.assets().LoadLayers();
+  RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>());
+  GraphicsDeviceOptions options;
+  options.offscreen = true;
+  options.width = 180;
+  options.height = 320;
+  options.msaaSamples = 0;  // exact colours at the ball's centre and in the corners
+  std::string error;
+  if (!render.OpenDisplay(options, &error)) GTEST_SKIP() << "no GL context could be created: " << error;
+  Screen screen;
+  screen.size = Vec2(render.device()->drawableSize());
+  engine.Provide<Screen>(&screen);
+
+  ASSERT_TRUE(engine.LoadSceneNow("RenderPixels"));
+  for (int i = 0; i < 5; ++i) engine.RunFrame(kFrame);
+  const Image frame = render.Capture();
+  ASSERT_EQ(frame.width, 180);
+  ASSERT_EQ(frame.height, 320);
+
+  auto expectNear = [&](int x, int y, const Color& want, int tolerance, const char* what) {
+    const auto p = frame.At(x, y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(p[c], want[c] * 255.0f, tolerance) << what << " at " << x << "," << y << " channel " << c;
+  };
+  const Color bottom = game::BackgroundCamera::HexToColor("190f1a");
+  const Color top = game::BackgroundCamera::HexToColor("320838");
+  for (int x : {0, 90, 179}) {
+    expectNear(x, 319, bottom, 2, "bottom row");
+    expectNear(x, 0, top, 2, "top row");
+  }
+
+  SceneObject* ball = engine.Find("Player");
+  SceneObject* cameraObject = engine.Find("MainCamera");
+  ASSERT_NE(ball, nullptr);
+  ASSERT_NE(cameraObject, nullptr);
+  const Vec3 v = cameraObject->GetComponent<Camera>()->WorldToViewportPoint(ball->transform().position());
+  const int bx = static_cast<int>(v.x * 180.0f), by = static_cast<int>((1.0f - v.y) * 320.0f);
+  ASSERT_TRUE(bx > 10 && bx < 170 && by > 10 && by < 310) << "the ball is in view: " << bx << "," << by;
+  expectNear(bx, by, Color(1.0f, 128.0f / 255.0f, 0.0f, 1.0f), 2, "ball");
+  // Beside the ball (more than its radius away on screen) the backdrop shows again.
+  const auto beside = frame.At(bx + 40 < 180 ? bx + 40 : bx - 40, by);
+  EXPECT_LT(beside[0], 80);
+  EXPECT_EQ(render.renderer()->stats().cameras, 2);
+  game::GameData::ResetAllForTests();
+}
+
+}  // namespace
+}  // namespace engine
