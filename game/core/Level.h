@@ -4,6 +4,8 @@
 //
 // Fields for level authors:
 //   currentRespawnArea   path of the level's first respawn area (where the ball starts)
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -33,7 +35,6 @@ class Level : public engine::Component {
   engine::Ref<engine::SceneObject> _player;
   engine::Ref<engine::SceneObject> _mainCamera;
   engine::Ref<engine::SceneObject> _backgroundCamera;
-  engine::Ref<engine::SceneObject> _inGameUI;
   bool _started = false;
 };
 

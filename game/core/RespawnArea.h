@@ -1,6 +1,8 @@
 #pragma once
 // An in-level checkpoint: the first body to enter its trigger makes it the place where the ball
 // comes back after a lost life.
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace game {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace game {
