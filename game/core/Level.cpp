@@ -13,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/services/GamesServiceController.h"
 #include "game/ui/DebugUI.h"
+#include "game/ui/InGameUI.h"
 
 namespace game {
 
@@ -65,6 +66,9 @@ void Level::Awake() {
   if (_backgroundCamera)
     _backgroundCamera->GetComponent<BackgroundCamera>()->Init(GameData::currentLevelVO->backgroundBottomColor(),
                                                              GameData::currentLevelVO->backgroundTopColor());
+  // The level's interface objects (the HUD shows the fresh clock, lives and score).
+  _inGameUI = FindOrCreate(InGameUI::NAME, InGameUI::TEMPLATE);
+  if (_inGameUI) _inGameUI->GetComponent<InGameUI>()->Init();
   // 7. Achievements for reaching far levels (every time the level starts).
   if (index == 9) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_WANDERER);
   if (index == 19) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_TRAVELER);

@@ -35,6 +35,7 @@ class Level : public engine::Component {
   engine::Ref<engine::SceneObject> _player;
   engine::Ref<engine::SceneObject> _mainCamera;
   engine::Ref<engine::SceneObject> _backgroundCamera;
+  engine::Ref<engine::SceneObject> _inGameUI;
   bool _started = false;
 };
 
