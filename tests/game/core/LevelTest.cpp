@@ -1,0 +1,130 @@
+// The level bootstrap: run state of a direct start, checkpoint levels, persistent objects found again by the next
+// level, the achievements of far levels, and respawn areas taken in the order the ball reaches them.
+#include "game/core/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../support/LevelWorld.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/player/BackgroundCamera.h"
+#include "game/player/MainCamera.h"
+#include "game/ui/CustomUILabel.h"
+
+namespace {
+
+using game::EventManager;
+using game::GameData;
+using testing_support::LevelWorld;
+
+int CountNamed(const engine::Engine& engine, const std::string& name) {
+  int n = 0;
+  for (const auto& o : engine.objects()) n += o->name() == name && !o->destroyRequested();
+  return n;
+}
+
+TEST(LevelBootstrap, DirectStartOfTheHallwaySeedsItsRunState) {
+  LevelWorld world;  // direct-start mode, as a fresh process
+  ASSERT_TRUE(world.engine.LoadSceneNow("TheHallway"));
+  EXPECT_EQ(GameData::lives, 5);
+  EXPECT_EQ(GameData::score, 50);
+  EXPECT_EQ(GameData::time, 25);
+  EXPECT_EQ(GameData::lastLevelInd, 19);
+  EXPECT_EQ(GameData::startLevelLives, 5);
+  EXPECT_EQ(GameData::startLevelScore, 50);
+  EXPECT_EQ(world.hud().time().text(), "00:25");
+  EXPECT_EQ(world.hud().lives().text(), "5");
+  EXPECT_EQ(world.hud().score().text(), "50");
+  EXPECT_EQ(world.hud().levelName().object().GetComponent<engine::ui::Text>()->text(), "THE HALLWAY");
+  EXPECT_FALSE(world.settings.Has(GameData::PREFS_LAST_LEVEL_IND_ID)) << "19 is no checkpoint level";
+}
+
+TEST(LevelBootstrap, CheckpointLevelsSaveTheirStartAndOthersDoNot) {
+  LevelWorld world;
+  const std::map<int, bool> saves = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}, {5, false}, {30, true}};
+  for (const auto& [index, saved] : saves) {
+    for (const char* key : {GameData::PREFS_LIVES_ID, GameData::PREFS_SCORE_ID, GameData::PREFS_LAST_LEVEL_IND_ID})
+      world.settings.Delete(key);
+    ASSERT_TRUE(world.StartLevel("HudLevel", index, 7, 1234));
+    EXPECT_EQ(world.settings.Has(GameData::PREFS_LAST_LEVEL_IND_ID), saved) << index;
+    if (!saved) continue;
+    EXPECT_EQ(world.settings.Get(GameData::PREFS_LAST_LEVEL_IND_ID), index);
+    EXPECT_EQ(world.settings.Get(GameData::PREFS_LIVES_ID), 7);
+    EXPECT_EQ(world.settings.Get(GameData::PREFS_SCORE_ID), 1234);
+  }
+}
+
+TEST(LevelBootstrap, TheNextLevelFindsThePersistentObjectsAndCreatesNoSecondCopy) {
+  LevelWorld world;
+  ASSERT_TRUE(world.StartLevel("HudLevel", 3, 5, 0));
+  const std::vector<std::string> names = {game::Player::NAME, game::MainCamera::NAME, game::BackgroundCamera::NAME,
+                                          game::InGameUI::NAME};
+  std::vector<engine::SceneObject*> first;
+  for (const std::string& name : names) first.push_back(world.engine.Find(name));
+  world.RunUntil(12.3);  // the clock is running: 30 -> 21
+  ASSERT_EQ(GameData::time, 21);
+
+  GameData::lastLevelInd = 4;  // as the end-of-level screen does before loading the next level
+  ASSERT_TRUE(world.engine.LoadSceneNow("HudLevelNext"));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(world.engine.Find(names[i]), first[i]) << names[i];
+    EXPECT_EQ(CountNamed(world.engine, names[i]), 1) << names[i];
+  }
+  // The HUD was set up again for the new level.
+  EXPECT_EQ(GameData::time, 40);
+  EXPECT_EQ(world.hud().time().text(), "00:40");
+  EXPECT_EQ(world.hud().levelName().object().GetComponent<engine::ui::Text>()->text(), "FLOORS");
+  EXPECT_FALSE(world.hud().countingDown());
+  EXPECT_TRUE(world.hud().levelNameCanvas().enabled());
+}
+
+TEST(LevelBootstrap, AchievementsUnlockOnlyAtIndices9_19And29) {
+  LevelWorld world;
+  const std::map<int, std::string> unlocks = {{9, GameData::ACHIEVEMENT_WANDERER},
+                                              {19, GameData::ACHIEVEMENT_TRAVELER},
+                                              {29, GameData::ACHIEVEMENT_EXPLORER}};
+  std::set<std::string> expected;
+  for (int index = 0; index < static_cast<int>(GameData::levelVOs().size()); ++index) {
+    ASSERT_TRUE(world.StartLevel("HudLevel", index));
+    world.Frame();  // the service answers on the next frame
+    if (unlocks.count(index)) expected.insert(unlocks.at(index));
+    std::set<std::string> unlocked;
+    for (const auto& [id, a] : world.games.Achievements())
+      if (a.unlocked) unlocked.insert(id);
+    EXPECT_EQ(unlocked, expected) << "after index " << index;
+  }
+}
+
+TEST(LevelBootstrap, ALostLifePutsTheBallBackAtTheLatestNewRespawnAreaReleased) {
+  LevelWorld world;
+  ASSERT_TRUE(world.StartLevel("HudLevel", 3, 5, 0));
+  world.RunUntil(3.5);
+  auto* level = world.engine.Find("Level")->GetComponent<game::Level>();
+  const engine::SceneObject* a = world.engine.Find("A");
+  const engine::SceneObject* b = world.engine.Find("B");
+  ASSERT_EQ(level->currentRespawnArea(), a) << "the level's first area";
+
+  world.player().Reset(b->transform().position());  // rolls into B ...
+  world.Run(0.1);
+  EXPECT_EQ(level->currentRespawnArea(), b);
+  world.player().Reset(a->transform().position() + engine::Vec3(1.0f, 0.0f, 0.0f));  // ... and back into A
+  world.Run(0.1);
+  EXPECT_EQ(level->currentRespawnArea(), b) << "an area already taken does not move the respawn point back";
+
+  world.Raise(EventManager::Instance().OnDeathPlaneCollision);
+  EXPECT_EQ(GameData::lives, 4);
+  const engine::Vec3 at = world.player().transform().position();
+  EXPECT_NEAR(glm::length(at - b->transform().position()), 0.0f, 1e-4f);
+  EXPECT_FALSE(world.player().rb()->isKinematic()) << "released";
+  world.Run(1.0);
+  EXPECT_LT(glm::length(world.player().transform().position() - b->transform().position()), 0.1f)
+      << "resting where it was put";
+}
+
+}  // namespace
