@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <optional>
 
 #include "engine/input/InputState.h"
 #include "engine/platform/Engine.h"
