@@ -15,6 +15,7 @@ const char* UsageText() {
          "    --fps N               frame rate of the fixed frame time (default 60)\n"
          "    --tilt FILE           accelerometer timeline: JSON [{\"t\": s, \"a\": [x, y, z]}...] in g,\n"
          "                          each reading held until the next (flat, (0, 0, -1), before the first)\n"
+         "    --autopilot           steer the ball along the current level's route (as a player tilts)\n"
          "    --taps FILE           taps on buttons by object name: [{\"t\": seconds, \"button\": \"Name\"}, ...]\n"
          "    --report FILE|-       write the JSON report at exit (- for standard output)\n"
          "    --events              print each game event: event <time> <Name> [payload]\n"
@@ -57,6 +58,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (arg == "--report") { if (!value(o.reportPath)) return std::nullopt; }
     else if (arg == "--tilt") { if (!value(o.tiltPath)) return std::nullopt; }
+    else if (arg == "--autopilot") o.autopilot = true;
     else if (arg == "--taps") { if (!value(o.tapsPath)) return std::nullopt; }
     else if (arg == "--content") { if (!value(o.contentDir)) return std::nullopt; }
     else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }

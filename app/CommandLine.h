@@ -16,6 +16,7 @@ struct Options {
   std::string reportPath;      // "-" for standard output
   bool events = false;
   std::string tiltPath;        // accelerometer timeline (headless)
+  bool autopilot = false;      // steer along the level's route
   std::string contentDir;
   std::string dataDir;
   unsigned long long seed = 1;

@@ -28,7 +28,7 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
   desktop.screenshotAt = options.screenshotAt;
   desktop.fps = options.fps;
   // The simulated pose steers, unless a tilt timeline does.
-  desktop.driveAccelerometer = !options.headless && options.tiltPath.empty();
+  desktop.driveAccelerometer = !options.headless && options.tiltPath.empty() && !options.autopilot;
   if (options.headless) {
     // A headless screenshot: the phone-sized frame, fixed frame time, no window.
     desktop.fixedFrameTime = true;

@@ -25,6 +25,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
+#include "game/player/Autopilot.h"
 #include "game/services/GamesServiceController.h"
 
 namespace {
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
   engine.random().Seed(options->seed);
   engine.Provide<engine::Settings>(&settings);
   engine.Provide<engine::GamesService>(&games);
-  if (tilt) {
+  if (options->autopilot) {
+    engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<game::Autopilot>()));
+  } else if (tilt) {
     tilt->SetClock(&engine.time());
     engine.Provide<engine::Accelerometer>(&*tilt);
   } else {
