@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +25,7 @@ const char* UsageText() {
          "  --seed N                seed of the random source (default 1)\n"
          "  --screenshot FILE --at T  save the frame at game time T as PNG, then exit (in the window, or\n"
          "                          offscreen with --headless or when there is no display)\n"
+         "  --window WxH            window (or headless screenshot) size in pixels, e.g. 720x1280\n"
          "  --help, --version\n";
 }
 
@@ -59,6 +61,18 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     else if (arg == "--report") { if (!value(o.reportPath)) return std::nullopt; }
     else if (arg == "--tilt") { if (!value(o.tiltPath)) return std::nullopt; }
     else if (arg == "--autopilot") o.autopilot = true;
+    else if (arg == "--window") {
+      if (!value(v)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
+          w > 8192 || h > 8192) {
+        error = "--window needs a size WIDTHxHEIGHT from 64 to 8192 pixels, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.windowWidth = w;
+      o.windowHeight = h;
+    }
     else if (arg == "--taps") { if (!value(o.tapsPath)) return std::nullopt; }
     else if (arg == "--content") { if (!value(o.contentDir)) return std::nullopt; }
     else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }

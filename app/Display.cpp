@@ -37,6 +37,10 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
     desktop.display.height = 1280;
     desktop.display.highDpi = false;
   }
+  if (options.windowWidth > 0) {
+    desktop.display.width = options.windowWidth;
+    desktop.display.height = options.windowHeight;
+  }
   auto driver = std::make_unique<engine::DesktopDriver>(engine);
   if (!driver->Open(desktop, &error)) return nullptr;
   return driver;
