@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@ const char* UsageText() {
          "    --fps N               frame rate of the fixed frame time (default 60)\n"
          "    --tilt FILE           accelerometer timeline: JSON [{\"t\": s, \"a\": [x, y, z]}...] in g,\n"
          "                          each reading held until the next (flat, (0, 0, -1), before the first)\n"
+         "    --autopilot           steer the ball along the current level's route (as a player tilts)\n"
          "    --taps FILE           taps on buttons by object name: [{\"t\": seconds, \"button\": \"Name\"}, ...]\n"
          "    --report FILE|-       write the JSON report at exit (- for standard output)\n"
          "    --events              print each game event: event <time> <Name> [payload]\n"
@@ -23,6 +25,7 @@ const char* UsageText() {
          "  --seed N                seed of the random source (default 1)\n"
          "  --screenshot FILE --at T  save the frame at game time T as PNG, then exit (in the window, or\n"
          "                          offscreen with --headless or when there is no display)\n"
+         "  --window WxH            window (or headless screenshot) size in pixels, e.g. 720x1280\n"
          "  --help, --version\n";
 }
 
@@ -57,6 +60,19 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (arg == "--report") { if (!value(o.reportPath)) return std::nullopt; }
     else if (arg == "--tilt") { if (!value(o.tiltPath)) return std::nullopt; }
+    else if (arg == "--autopilot") o.autopilot = true;
+    else if (arg == "--window") {
+      if (!value(v)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
+          w > 8192 || h > 8192) {
+        error = "--window needs a size WIDTHxHEIGHT from 64 to 8192 pixels, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.windowWidth = w;
+      o.windowHeight = h;
+    }
     else if (arg == "--taps") { if (!value(o.tapsPath)) return std::nullopt; }
     else if (arg == "--content") { if (!value(o.contentDir)) return std::nullopt; }
     else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }

@@ -16,6 +16,9 @@ struct Options {
   std::string reportPath;      // "-" for standard output
   bool events = false;
   std::string tiltPath;        // accelerometer timeline (headless)
+  bool autopilot = false;      // steer along the level's route
+  int windowWidth = 0;         // window / screenshot size in pixels; 0 for the default
+  int windowHeight = 0;
   std::string contentDir;
   std::string dataDir;
   unsigned long long seed = 1;

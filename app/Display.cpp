@@ -28,7 +28,7 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
   desktop.screenshotAt = options.screenshotAt;
   desktop.fps = options.fps;
   // The simulated pose steers, unless a tilt timeline does.
-  desktop.driveAccelerometer = !options.headless && options.tiltPath.empty();
+  desktop.driveAccelerometer = !options.headless && options.tiltPath.empty() && !options.autopilot;
   if (options.headless) {
     // A headless screenshot: the phone-sized frame, fixed frame time, no window.
     desktop.fixedFrameTime = true;
@@ -36,6 +36,10 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
     desktop.display.width = 720;
     desktop.display.height = 1280;
     desktop.display.highDpi = false;
+  }
+  if (options.windowWidth > 0) {
+    desktop.display.width = options.windowWidth;
+    desktop.display.height = options.windowHeight;
   }
   auto driver = std::make_unique<engine::DesktopDriver>(engine);
   if (!driver->Open(desktop, &error)) return nullptr;

@@ -90,6 +90,8 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
   report["events"] = nlohmann::json(eventCounts);
   report["audio"] = AudioState(engine);
   report["ball"] = BallState(engine);
+  const auto exits = eventCounts.find("OnExit");
+  report["exitReached"] = exits != eventCounts.end() && exits->second > 0;
   if (const auto* games = engine.service<engine::GamesService>()) report["services"] = games->ReportState();
   report["errors"] = engine::LoggedErrors();
   return report;

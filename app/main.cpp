@@ -25,6 +25,8 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/GameData.h"
+#include "game/player/Autopilot.h"
 #include "game/services/GamesServiceController.h"
 
 namespace {
@@ -37,6 +39,17 @@ std::filesystem::path BuiltInContent(const char* argv0) {
 }
 
 constexpr int kExitBadStart = 2;
+
+// The start screen; while the content has none, the first level of the table that exists.
+std::string FirstScene(const engine::Assets& assets) {
+  if (assets.HasScene("StartScreen")) return "StartScreen";
+  for (const game::LevelVO& level : game::GameData::levelVOs()) {
+    if (!assets.HasScene(level.levelId())) continue;
+    engine::LogInfo("no start screen in the content: starting at level '" + level.levelId() + "'");
+    return level.levelId();
+  }
+  return "StartScreen";
+}
 
 }  // namespace
 
@@ -81,7 +94,9 @@ int main(int argc, char** argv) {
   engine.random().Seed(options->seed);
   engine.Provide<engine::Settings>(&settings);
   engine.Provide<engine::GamesService>(&games);
-  if (tilt) {
+  if (options->autopilot) {
+    engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<game::Autopilot>()));
+  } else if (tilt) {
     tilt->SetClock(&engine.time());
     engine.Provide<engine::Accelerometer>(&*tilt);
   } else {
@@ -115,7 +130,7 @@ int main(int argc, char** argv) {
   if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);
-  const std::string scene = options->scene.empty() ? "StartScreen" : options->scene;
+  const std::string scene = options->scene.empty() ? FirstScene(engine.assets()) : options->scene;
   // The start screen activates the games service and signs the player in; a scene started directly signs
   // in here instead, so that its achievements and scores count as they would in a full run.
   if (scene != "StartScreen") {

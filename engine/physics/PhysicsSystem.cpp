@@ -52,6 +52,12 @@ T* LiveComponent(const SceneObject& object) {
   return nullptr;
 }
 
+Rigidbody* RigidbodyAbove(const SceneObject& object);
+
+bool HasRigidbody(const SceneObject& object) {
+  return LiveComponent<Rigidbody>(object) != nullptr || RigidbodyAbove(object) != nullptr;
+}
+
 Rigidbody* RigidbodyAbove(const SceneObject& object) {
   for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
     if (Rigidbody* rb = LiveComponent<Rigidbody>(t->object())) return rb;
@@ -352,6 +358,9 @@ void PhysicsSystem::Deliver() {
     SceneObject* oa = a ? a->object.get() : nullptr;
     SceneObject* ob = b ? b->object.get() : nullptr;
     if (!oa || !ob) continue;
+    // As with rigid-body engines generally, only pairs with a rigid body on one side report: pieces
+    // moved by their transform (moving platforms, spinning collectibles) never notify each other.
+    if (!HasRigidbody(*oa) && !HasRigidbody(*ob)) continue;
     Ref<SceneObject> refA(oa), refB(ob);
     const Collision toA(*ob, event.point, event.normal);
     const Collision toB(*oa, event.point, -event.normal);

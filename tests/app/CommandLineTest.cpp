@@ -24,6 +24,7 @@ TEST(CommandLine, RefusesBadInputWithAClearMessage) {
       {{"--headless", "--seconds"}, "--seconds needs a value"},
       {{"--headless", "--seconds", "abc"}, "'abc'"},
       {{"--headless", "--fps", "0"}, "--fps"},
+      {{"--headless", "--window", "720by1280"}, "--window needs a size"},
       {{"--headless", "--scene", "NoSuchScene"}, "NoSuchScene"},
       {{"--headless", "--tilt"}, "--tilt needs a value"},
   };

@@ -199,5 +199,25 @@ TEST_F(PhysicsSystemTest, MeshCollidersCarryAndRaysFindTheirObjects) {
   EXPECT_FALSE(physics.Raycast(Vec3(50, 5, 0), Vec3(0, -1, 0), 10.0f));
 }
 
+TEST_F(PhysicsSystemTest, PiecesMovedByTheirTransformNeverNotifyEachOther) {
+  // A spinning pick-up (moved by its transform, no rigid body) inside a still trigger volume, and a
+  // sliding block through it: neither is the ball, so nothing reports; the ball still does.
+  SceneObject& area = Box("Area", Vec3(0, 1, 0), Vec3(6, 2, 6), true);
+  SceneObject& pickup = Box("Pickup", Vec3(0, 1, 0), Vec3(1, 1, 1), true);
+  SceneObject& block = Box("Block", Vec3(-3, 1, 0), Vec3(1, 1, 1));
+  Recorder& onPickup = pickup.AddComponent<Recorder>();
+  Recorder& onArea = area.AddComponent<Recorder>();
+  for (int i = 0; i < 30; ++i) {
+    pickup.transform().SetLocalRotation(glm::angleAxis(0.1f * static_cast<float>(i), Vec3(0, 1, 0)));
+    block.transform().SetPosition(Vec3(-3.0f + 0.2f * static_cast<float>(i), 1, 0));
+    Run(kFrame);
+  }
+  EXPECT_TRUE(onPickup.seen.empty()) << onPickup.seen.front();
+  EXPECT_TRUE(onArea.seen.empty());
+  Ball("Ball", Vec3(0, 1, 0));
+  Run(kFrame * 2);
+  EXPECT_TRUE(onPickup.Saw("trigger-enter Ball"));
+}
+
 }  // namespace
 }  // namespace engine
