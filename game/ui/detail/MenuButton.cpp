@@ -67,22 +67,26 @@ engine::Routine MenuButton::TapFeedback() {
 void MenuButton::StartShow(float delay, bool interactableAfter, const Color& foregroundEnd, const Color& imageEnd) {
   object().SetActive(true);
   StopRoutine(_showHideCO);
-  _showHideCO = StartRoutine(ShowAnimation(delay, interactableAfter, foregroundEnd, imageEnd));
+  _showHideCO = StartRoutine(Animate(delay, true, interactableAfter, foregroundEnd, imageEnd));
 }
 
-engine::Routine MenuButton::ShowAnimation(float delay, bool interactableAfter, Color foregroundEnd, Color imageEnd) {
+engine::Routine MenuButton::Animate(float delay, bool show, bool interactableAfter, Color foregroundEnd,
+                                   Color imageEnd) {
   co_await engine::Seconds(delay);
-  if (interactableAfter) SetInteractable(true);
+  if (show && interactableAfter) SetInteractable(true);
   const Color foregroundStart = ForegroundColor().value_or(_foregroundHidden);
   const Color imageStart = _image->color();
+  const Vec3 from = show ? _hiddenPos : _visiblePos;
+  const Vec3 to = show ? _visiblePos : _hiddenPos;
   float t = 0.0f;
   while (t < 1.0f) {
     SetForegroundColor(Easing::ColorEaseOutExpo(foregroundStart, foregroundEnd, t));
     _image->SetColor(Easing::ColorEaseOutExpo(imageStart, imageEnd, t));
-    _rt->SetLocalPosition(Easing::VectorEaseOutExpo(_hiddenPos, _visiblePos, t));
+    _rt->SetLocalPosition(Easing::VectorEaseOutExpo(from, to, t));
     t += engine().time().deltaTime * SPEED;
     co_await engine::NextFrame();
   }
+  if (!show) object().SetActive(false);
 }
 
 void MenuButton::Hide(bool immediate, float delay) {
@@ -96,22 +100,7 @@ void MenuButton::Hide(bool immediate, float delay) {
     object().SetActive(false);
     return;
   }
-  _showHideCO = StartRoutine(HideAnimation(delay));
-}
-
-engine::Routine MenuButton::HideAnimation(float delay) {
-  co_await engine::Seconds(delay);
-  const Color foregroundStart = ForegroundColor().value_or(_foregroundHidden);
-  const Color imageStart = _image->color();
-  float t = 0.0f;
-  while (t < 1.0f) {
-    SetForegroundColor(Easing::ColorEaseOutExpo(foregroundStart, _foregroundHidden, t));
-    _image->SetColor(Easing::ColorEaseOutExpo(imageStart, IMAGE_INVISIBLE_COLOR, t));
-    _rt->SetLocalPosition(Easing::VectorEaseOutExpo(_visiblePos, _hiddenPos, t));
-    t += engine().time().deltaTime * SPEED;
-    co_await engine::NextFrame();
-  }
-  object().SetActive(false);
+  _showHideCO = StartRoutine(Animate(delay, false, false, _foregroundHidden, IMAGE_INVISIBLE_COLOR));
 }
 
 void MenuButton::Stop() {

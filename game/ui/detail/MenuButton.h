@@ -68,9 +68,10 @@ class MenuButton : public engine::Component {
   virtual void SetForegroundColor(const engine::Color& color) = 0;
 
   engine::Routine TapFeedback();
-  engine::Routine ShowAnimation(float delay, bool interactableAfter, engine::Color foregroundEnd,
-                                engine::Color imageEnd);
-  engine::Routine HideAnimation(float delay);
+  // After `delay`: a show (optionally becoming interactable) slides up, a hide slides down and then deactivates
+  // the object; both ease the colours from where they are to the given ones over 1 s.
+  engine::Routine Animate(float delay, bool show, bool interactableAfter, engine::Color foregroundEnd,
+                          engine::Color imageEnd);
 
   const engine::Color _foregroundHidden;
   engine::Ref<engine::ui::Button> _button;
