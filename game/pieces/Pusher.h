@@ -10,14 +10,11 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Math.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "game/pieces/detail/SlidingPiece.h"
 
 namespace game {
 
-class MovablePieceActivator;
-
-class Pusher : public engine::Component {
+class Pusher : public detail::SlidingPiece {
  public:
   // Directions of the outward move, in the parent's frame: x is left to right, +z is the top.
   // Same values and moves as the Platform directions of the same names.
@@ -30,24 +27,11 @@ class Pusher : public engine::Component {
 
   static void Describe(engine::Fields<Pusher>& f);
 
-  void Awake() override;
-  void OnDestroy() override;
-
  private:
-  void OnTimeStepUpdate();
-  engine::Routine Move();
-  engine::Routine MoveBack();
   // The far end of the move: the original position moved by the range in the piece's direction.
-  engine::Vec3 GetEndPosition() const;
+  engine::Vec3 GetEndPose() const override;
 
   PUSHER_TYPE _pusherType = LEFT_TO_RIGHT;
-  float _targetTimeStep = 0.0f;
-  int _moveRange = 1;
-  float _moveDuration = 1.0f;
-  float _stayDuration = 1.0f;
-  engine::Ref<MovablePieceActivator> _mpa;
-  engine::Vec3 _originalPosition{0.0f};
-  engine::RoutineHandle _motionCO;  // the move or the return under way
 };
 
 }  // namespace game

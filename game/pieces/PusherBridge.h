@@ -11,14 +11,11 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Math.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "game/pieces/detail/TimeStepMover.h"
 
 namespace game {
 
-class MovablePieceActivator;
-
-class PusherBridge : public engine::Component {
+class PusherBridge : public detail::TimeStepMover<engine::Quat> {
  public:
   enum BRIDGE_TYPE : std::int32_t {
     UP = 0,    // +90 degrees about z
@@ -27,23 +24,11 @@ class PusherBridge : public engine::Component {
 
   static void Describe(engine::Fields<PusherBridge>& f);
 
-  void Awake() override;
-  void OnDestroy() override;
-
  private:
-  void OnTimeStepUpdate();
-  engine::Routine Move();
-  engine::Routine MoveBack();
   // The original rotation turned a quarter about the flap's own z axis.
-  engine::Quat GetEndRotation() const;
+  engine::Quat GetEndPose() const override;
 
   BRIDGE_TYPE _bridgeType = UP;
-  float _targetTimeStep = 0.0f;
-  float _moveDuration = 1.0f;
-  float _stayDuration = 1.0f;
-  engine::Ref<MovablePieceActivator> _mpa;
-  engine::Quat _originalRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  engine::RoutineHandle _motionCO;  // the turn or the turn back under way
 };
 
 }  // namespace game

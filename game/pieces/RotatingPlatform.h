@@ -8,33 +8,17 @@
 // stayDuration 0.1..10 s (1), mpa: path of the object carrying the piece's MovablePieceActivator (required).
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Math.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "game/pieces/detail/TimeStepMover.h"
 
 namespace game {
 
-class MovablePieceActivator;
-
-class RotatingPlatform : public engine::Component {
+class RotatingPlatform : public detail::TimeStepMover<engine::Quat> {
  public:
   static void Describe(engine::Fields<RotatingPlatform>& f);
 
-  void Awake() override;
-  void OnDestroy() override;
-
  private:
-  void OnTimeStepUpdate();
-  engine::Routine Move();
-  engine::Routine MoveBack();
   // The original rotation turned half about the world's vertical axis, as a local rotation.
-  engine::Quat GetEndRotation() const;
-
-  float _targetTimeStep = 0.0f;
-  float _moveDuration = 1.0f;
-  float _stayDuration = 1.0f;
-  engine::Ref<MovablePieceActivator> _mpa;
-  engine::Quat _originalRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  engine::RoutineHandle _motionCO;  // the turn or the turn back under way
+  engine::Quat GetEndPose() const override;
 };
 
 }  // namespace game
