@@ -72,8 +72,11 @@ TEST(InGameUIRun, TheLastLifeLostIsGameOverWithoutALifeLostEvent) {
   const std::vector<std::string> lines = run.Lines("event ");
   bool over = false;
   for (const std::string& line : lines) {
-    if (line.find(" OnGameOver") != std::string::npos) over = true;
-    else if (over) EXPECT_EQ(line.find("OnPlayerLifeLost"), std::string::npos) << line;
+    if (line.find(" OnGameOver") != std::string::npos) {
+      over = true;
+    } else if (over) {
+      EXPECT_EQ(line.find("OnPlayerLifeLost"), std::string::npos) << line;
+    }
   }
 }
 
