@@ -186,7 +186,7 @@ void Engine::UnloadScene() {
 
 void Engine::DestroyNow(SceneObject& object) {
   if (object.lifetime().Watch().expired()) return;
-  // Children first are not required; every object of the subtree gets its calls, then all go at once.
+  // Every object of the subtree gets its calls first; their lifetimes all end together afterwards.
   std::vector<SceneObject*> subtree{&object};
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->object());
