@@ -22,9 +22,35 @@ std::string Seconds(double t) {
   return text;
 }
 
-SceneObject* AnyNamed(const Engine& engine, const std::string& name) {
-  for (const auto& o : engine.objects())
-    if (o->name() == name && !o->destroyRequested()) return o.get();
+// The first descendant of `parent` (depth first) with this name; inactive ones only when asked.
+SceneObject* DescendantNamed(const Transform& parent, std::string_view name, bool includeInactive) {
+  for (const Transform* child : parent.children()) {
+    SceneObject& o = child->object();
+    if (o.destroyRequested()) continue;
+    if (!includeInactive && !o.activeInHierarchy()) continue;
+    if (o.name() == name) return &o;
+    if (SceneObject* found = DescendantNamed(*child, name, includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+// What a tap names: "Name" is the first object of that name; "A/B/C" an object named C somewhere below one
+// named B somewhere below one named A, so that two screens' buttons of one name can be told apart.
+SceneObject* FindTarget(const Engine& engine, std::string_view path, bool includeInactive) {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& o : engine.objects()) {
+    if (o->name() != first || o->destroyRequested()) continue;
+    if (!includeInactive && !o->activeInHierarchy()) continue;
+    SceneObject* current = o.get();
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    while (current && !rest.empty()) {
+      const std::size_t next = rest.find('/');
+      current = DescendantNamed(current->transform(), rest.substr(0, next), includeInactive);
+      rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    if (current) return current;
+  }
   return nullptr;
 }
 
@@ -66,7 +92,7 @@ std::optional<std::vector<ScriptedTap>> LoadTaps(const std::string& path, std::s
       return std::nullopt;
     }
     if (!e["button"].is_string() || e["button"].get<std::string>().empty()) {
-      *error = where + ": \"button\" must be an object name";
+      *error = where + ": \"button\" must be an object name or path";
       return std::nullopt;
     }
     taps.push_back(ScriptedTap{e["t"].get<double>(), e["button"].get<std::string>()});
@@ -85,10 +111,10 @@ void TapScript::BeginFrame(Engine& engine) {
 
 void TapScript::Deliver(Engine& engine, const ScriptedTap& tap) {
   const std::string what = "tap at " + Seconds(engine.time().time) + " s on '" + tap.button + "'";
-  SceneObject* object = engine.Find(tap.button);
+  SceneObject* object = FindTarget(engine, tap.button, false);
   if (!object) {
     LogWarning(what + " did nothing: " +
-               (AnyNamed(engine, tap.button) ? "the object is inactive" : "there is no object of that name"));
+               (FindTarget(engine, tap.button, true) ? "the object is inactive" : "there is no object of that name"));
     return;
   }
   Button* button = object->GetComponent<Button>();

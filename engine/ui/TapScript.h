@@ -1,9 +1,9 @@
 #pragma once
 // Scripted taps for headless runs: at given game times, a tap at the centre of the button object of a given
-// name, delivered through the UI system's hit test like a real click. Each tap says in the log what it did,
+// name or path ("PauseMenu/BtnCalibrate": a BtnCalibrate somewhere below a PauseMenu), delivered through the UI system's hit test like a real click. Each tap says in the log what it did,
 // and why when nothing reacted (no such object, inactive, not interactable, something in front of it).
 //
-// File format (JSON): [{"t": seconds, "button": "ObjectName"}, ...], in any order.
+// File format (JSON): [{"t": seconds, "button": "ObjectName" or "Parent/ObjectName"}, ...], in any order.
 #include <optional>
 #include <string>
 #include <vector>

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "../../support/HeadlessRun.h"
+#include "UiTestScene.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 namespace {
@@ -57,6 +59,26 @@ TEST(TapScript, ABadTapsFileStopsTheRunBeforeItStarts) {
   const auto run = testing_support::RunGame({"--headless", "--taps", path});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
+}
+
+// Two screens with a button of the same name, one of them nested a level deeper: a path tells them apart.
+TEST(TapScript, APathPicksTheButtonBelowTheNamedParent) {
+  Engine engine;
+  engine.StartEmptyScene("Taps");
+  UiSystem::Install(engine);
+  int menuClicks = 0, tutorialClicks = 0;
+  SceneObject& menu = ui_test::Canvas(engine, "PauseMenu", 1);
+  SceneObject& column = ui_test::Rect(engine, "Column", menu, {0, 0}, {400, 400});
+  ui_test::PlainButton(engine, "BtnCalibrate", column, {0, 100}, {200, 80}, &menuClicks);
+  SceneObject& tutorial = ui_test::Canvas(engine, "Tutorial", 2);
+  ui_test::PlainButton(engine, "BtnCalibrate", tutorial, {0, -300}, {200, 80}, &tutorialClicks);
+  ui_test::PlainButton(engine, "BtnHidden", tutorial, {0, 300}).object().SetActive(false);
+  engine.AddSystem(std::make_unique<TapScript>(std::vector<ScriptedTap>{
+      {0.0, "PauseMenu/BtnCalibrate"}, {0.0, "Tutorial/BtnCalibrate"}, {0.0, "Tutorial/BtnCalibrate"},
+      {0.0, "Tutorial/Column/BtnCalibrate"}, {0.0, "Tutorial/BtnHidden"}}));
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(menuClicks, 1);
+  EXPECT_EQ(tutorialClicks, 2);
 }
 
 }  // namespace
