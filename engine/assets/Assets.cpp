@@ -41,6 +41,7 @@ class Assets::Builder {
     std::string file;
     std::unordered_map<std::string, SceneObject*> paths;
     std::vector<std::function<void(const ObjectResolver&)>> fixups;
+    std::vector<std::function<void()>> checks;  // run once the references are resolved
 
     void Add(const std::string& path, SceneObject* o) { paths.emplace(path, o); }
     void Resolve() {
@@ -49,6 +50,7 @@ class Assets::Builder {
         return it == paths.end() ? nullptr : it->second;
       };
       for (auto& f : fixups) f(resolve);
+      for (auto& check : checks) check();
     }
   };
 
@@ -179,6 +181,17 @@ class Assets::Builder {
     if (!type) throw LoadError(where + ": unknown component type '" + typeName + "'");
     Component& component = object.Attach(type->create(), typeName);
     SetFields(c, component, *type, scope, where + ": component '" + typeName + "'", true);
+    for (const std::string& field : type->required) {
+      const auto value = c.find(field);
+      if (value == c.end() || value->is_null())
+        throw LoadError(where + ": component '" + typeName + "': required field '" + field + "' is not set");
+    }
+    if (type->check) {
+      scope.checks.push_back([&component, type, message = where + ": component '" + typeName + "'"] {
+        const std::string fault = type->check(component);
+        if (!fault.empty()) throw LoadError(message + ": " + fault);
+      });
+    }
   }
 
   void SetFields(const json& fields, Component& component, const ComponentType& type, Scope& scope,

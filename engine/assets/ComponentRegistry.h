@@ -4,6 +4,7 @@
 //   class Platform : public engine::Component {
 //    public:
 //     static void Describe(engine::Fields<Platform>& f) { f.Field("moveRange", &Platform::_moveRange); }
+//     (f.Required(...) for a field the file must set)
 //   };
 //   ENGINE_REGISTER_COMPONENT(Platform);   // in Platform.cpp, inside the class's namespace
 #include <functional>
@@ -26,6 +27,10 @@ struct ComponentType {
   std::type_index type;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<std::pair<std::string, FieldSetter>> fields;
+  // Fields a content file must set to a value other than null (references the component cannot work without).
+  std::vector<std::string> required;
+  // Checks a loaded component once every reference of its file is set; returns what is wrong, or "" when sound.
+  std::function<std::string(const Component&)> check;
 
   const FieldSetter* FindField(std::string_view field) const {
     for (const auto& f : fields)
@@ -56,6 +61,18 @@ class Fields {
     _type.fields.emplace_back(name, [member](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
       ParseValue(j, static_cast<T&>(c).*member, ctx);
     });
+    return *this;
+  }
+  // A field that content must give (not null): a file that leaves it out is refused, naming file and field.
+  template <class V>
+  Fields& Required(const char* name, V T::*member) {
+    _type.required.emplace_back(name);
+    return Field(name, member);
+  }
+  // What a loaded component needs beyond its fields (a Text on its object when no 'label' is given...): the
+  // check returns what is wrong, or "" when the component can work; a fault refuses the file.
+  Fields& Check(std::function<std::string(const T&)> check) {
+    _type.check = [check](const Component& c) { return check(static_cast<const T&>(c)); };
     return *this;
   }
   // A field with its own parsing (derived values, validation).

@@ -15,7 +15,7 @@ namespace game {
 
 ENGINE_REGISTER_COMPONENT(PickUpLabel);
 
-void PickUpLabel::Describe(engine::Fields<PickUpLabel>& f) { f.Field("text", &PickUpLabel::_text); }
+void PickUpLabel::Describe(engine::Fields<PickUpLabel>& f) { f.Required("text", &PickUpLabel::_text); }
 
 void PickUpLabel::Awake() {
   assert(_text && "PickUpLabel needs its text (the object with the SceneText)");

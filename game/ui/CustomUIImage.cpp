@@ -14,7 +14,10 @@ ENGINE_REGISTER_COMPONENT(CustomUIImage);
 using engine::Color;
 
 void CustomUIImage::Describe(engine::Fields<CustomUIImage>& f) {
-  f.Field("image", &CustomUIImage::_image);
+  f.Field("image", &CustomUIImage::_image).Check([](const CustomUIImage& c) -> std::string {
+    if (!c._image && !c.object().GetComponent<engine::ui::Image>()) return "needs an Image (on its object or set as 'image')";
+    return {};
+  });
   f.Custom("imageColor", [](CustomUIImage& c, const nlohmann::json& j, const engine::FieldContext& ctx) {
     engine::ParseValue(j, c._imageColor, ctx);
     c._imageColorSet = true;

@@ -17,7 +17,13 @@ using engine::Color;
 
 CustomUILabel::CustomUILabel() : SHOWN_COLOR(Rgba8(255, 255, 255, 255)), HIDDEN_COLOR(Rgba8(255, 255, 255, 0)) {}
 
-void CustomUILabel::Describe(engine::Fields<CustomUILabel>& f) { f.Field("label", &CustomUILabel::_label); }
+void CustomUILabel::Describe(engine::Fields<CustomUILabel>& f) {
+  f.Field("label", &CustomUILabel::_label).Check([](const CustomUILabel& c) -> std::string {
+    if (!c.object().GetComponent<engine::ui::RectTransform>()) return "needs a RectTransform on its object";
+    if (!c._label && !c.object().GetComponent<engine::ui::Text>()) return "needs a Text (on its object or set as 'label')";
+    return {};
+  });
+}
 
 void CustomUILabel::Awake() {
   _rt = object().GetComponent<engine::ui::RectTransform>();

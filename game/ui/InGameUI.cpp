@@ -1,7 +1,6 @@
 #include "game/ui/InGameUI.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <optional>
 
@@ -40,29 +39,26 @@ int Lerp(int from, int to, float t) { return static_cast<int>(static_cast<float>
 }  // namespace
 
 void InGameUI::Describe(engine::Fields<InGameUI>& f) {
-  f.Field("lives", &InGameUI::_lives)
-      .Field("time", &InGameUI::_time)
-      .Field("score", &InGameUI::_score)
+  f.Required("lives", &InGameUI::_lives)
+      .Required("time", &InGameUI::_time)
+      .Required("score", &InGameUI::_score)
       .Field("background", &InGameUI::_background)
-      .Field("notchBlackBg", &InGameUI::_notchBlackBg)
-      .Field("levelName", &InGameUI::_levelName)
-      .Field("rewardedVideoMessageCanvas", &InGameUI::_rewardedVideoMessageCanvas)
-      .Field("rewardedVideoMessage", &InGameUI::_rewardedVideoMessage)
-      .Field("checkpointMessageCanvas", &InGameUI::_checkpointMessageCanvas)
-      .Field("checkpointMessage", &InGameUI::_checkpointMessage)
-      .Field("levelNameCanvas", &InGameUI::_levelNameCanvas)
-      .Field("countdownCanvas", &InGameUI::_countdownCanvas)
-      .Field("countdown", &InGameUI::_countdown)
-      .Field("btnPause", &InGameUI::_btnPause)
+      .Required("notchBlackBg", &InGameUI::_notchBlackBg)
+      .Required("levelName", &InGameUI::_levelName)
+      .Required("rewardedVideoMessageCanvas", &InGameUI::_rewardedVideoMessageCanvas)
+      .Required("rewardedVideoMessage", &InGameUI::_rewardedVideoMessage)
+      .Required("checkpointMessageCanvas", &InGameUI::_checkpointMessageCanvas)
+      .Required("checkpointMessage", &InGameUI::_checkpointMessage)
+      .Required("levelNameCanvas", &InGameUI::_levelNameCanvas)
+      .Required("countdownCanvas", &InGameUI::_countdownCanvas)
+      .Required("countdown", &InGameUI::_countdown)
+      .Required("btnPause", &InGameUI::_btnPause)
       .Field("btnPauseIcon", &InGameUI::_btnPauseIcon);
 }
 
 // --- Creation and teardown --------------------------------------------------------------------------------------
 
 void InGameUI::Awake() {
-  assert(_lives && _time && _score && _notchBlackBg && _levelName && _rewardedVideoMessageCanvas &&
-         _rewardedVideoMessage && _checkpointMessageCanvas && _checkpointMessage && _levelNameCanvas &&
-         _countdownCanvas && _countdown && _btnPause && "InGameUI: a layout reference is missing in its template");
   object().SetName(NAME);
   object().SetPersistent();
   if (!_btnPauseIcon) _btnPauseIcon = _btnPause->object().GetComponentInChildren<engine::ui::Image>();

@@ -18,7 +18,12 @@ engine::Ref<WhiteScreen> WhiteScreen::_instance;
 
 void WhiteScreen::Describe(engine::Fields<WhiteScreen>& f) {
   f.Field("canvas", &WhiteScreen::_canvas);
-  f.Field("image", &WhiteScreen::_image);
+  f.Field("image", &WhiteScreen::_image).Check([](const WhiteScreen& w) -> std::string {
+    if (!w._canvas && !w.object().GetComponent<engine::ui::Canvas>()) return "needs a Canvas (on its object or set as 'canvas')";
+    if (!w._image && !w.object().GetComponentInChildren<CustomUIImage>())
+      return "needs a CustomUIImage (below its object or set as 'image')";
+    return {};
+  });
 }
 
 WhiteScreen& WhiteScreen::Instance() {

@@ -23,17 +23,24 @@ MenuButton::MenuButton(const Color& foregroundHidden)
       _foregroundHidden(foregroundHidden) {}
 
 void MenuButton::Awake() {
+  // Content is checked when it loads; a button built in code must be complete too.
+  assert(ContentFault().empty() && "a menu button lacks its RectTransform, Button or background Image");
   _rt = object().GetComponent<engine::ui::RectTransform>();
-  assert(_rt && "a menu button needs a RectTransform on its object");
   _visiblePos = _rt->localPosition();
   _hiddenPos = _visiblePos + Vec3(0.0f, -20.0f, 0.0f);
   if (!_button) _button = object().GetComponent<engine::ui::Button>();
-  assert(_button && "a menu button needs a Button (on its object or set as 'button')");
   _image = object().GetComponent<engine::ui::Image>();
-  assert(_image && "a menu button needs an Image on its object (its background)");
   FindForeground();
   _clickListener = _button->onClick().AddListener([this] { ExecuteClick(); });
   _image->SetColor(IMAGE_UP_COLOR);
+}
+
+std::string MenuButton::ContentFault() const {
+  if (!object().GetComponent<engine::ui::RectTransform>()) return "a menu button needs a RectTransform on its object";
+  if (!_button && !object().GetComponent<engine::ui::Button>())
+    return "a menu button needs a Button (on its object or set as 'button')";
+  if (!object().GetComponent<engine::ui::Image>()) return "a menu button needs an Image on its object (its background)";
+  return {};
 }
 
 void MenuButton::OnDestroy() {

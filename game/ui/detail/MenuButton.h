@@ -4,6 +4,7 @@
 // (sliding 20 units up while fading in, down while fading out) and the tap feedback.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Math.h"
@@ -51,8 +52,12 @@ class MenuButton : public engine::Component {
   // The content field "button".
   template <class T>
   static void DescribeButton(engine::Fields<T>& f) {
-    f.Field("button", static_cast<engine::Ref<engine::ui::Button> T::*>(&T::_button));
+    f.Field("button", static_cast<engine::Ref<engine::ui::Button> T::*>(&T::_button))
+        .Check([](const T& button) { return button.ContentFault(); });
   }
+
+  // What a loaded button lacks (its rect transform, Button or background Image), or "" when complete.
+  std::string ContentFault() const;
 
   // Activates the object at once; after `delay` seconds it becomes interactable (when asked) and slides up from
   // 20 units below its place while foreground and background ease to the given colours, for 1 s.

@@ -30,6 +30,18 @@ class TestLinks : public Component {
 };
 ENGINE_REGISTER_COMPONENT(TestLinks);
 
+// Cannot work without its target, nor without a TestLinks beside it.
+class TestNeeds : public Component {
+ public:
+  Ref<SceneObject> target;
+  static void Describe(Fields<TestNeeds>& f) {
+    f.Required("target", &TestNeeds::target).Check([](const TestNeeds& c) -> std::string {
+      return c.object().GetComponent<TestLinks>() ? "" : "needs a TestLinks on its object";
+    });
+  }
+};
+ENGINE_REGISTER_COMPONENT(TestNeeds);
+
 }  // namespace
 
 template <>
@@ -94,6 +106,12 @@ TEST_F(AssetsFixture, BadContentIsRefusedWithFileObjectAndField) {
       {"missing template", R"({"objects": [{"name": "A", "template": "Objects/Missing"}]})",
        {"template 'Objects/Missing' not found"}},
       {"unknown key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", {"object 'A'", "unknown key 'positon'"}},
+      {"required field left out", R"({"objects": [{"name": "A", "components": [{"type": "TestLinks"}, {"type": "TestNeeds"}]}]})",
+       {"Bad.json", "object 'A'", "component 'TestNeeds'", "required field 'target' is not set"}},
+      {"required field null", R"({"objects": [{"name": "A", "components": [{"type": "TestLinks"}, {"type": "TestNeeds", "target": null}]}]})",
+       {"object 'A'", "required field 'target'"}},
+      {"check fails", R"({"objects": [{"name": "A", "components": [{"type": "TestNeeds", "target": "A"}]}]})",
+       {"Bad.json", "object 'A'", "component 'TestNeeds'", "needs a TestLinks on its object"}},
   };
   const std::string dir = testing_support::MakeTempDir();
   std::filesystem::create_directories(dir + "/scenes");
