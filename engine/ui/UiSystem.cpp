@@ -101,6 +101,14 @@ Hit UiSystem::Tap(const Vec2& pixel) {
   return hit;
 }
 
+bool UiSystem::TapButton(const Button& button) {
+  if (!button.CanClick()) return false;
+  const std::optional<PixelRect> rect = RectOf(button.object());
+  if (!rect || HitTest(rect->center()).button != &button) return false;
+  Tap(rect->center());
+  return true;
+}
+
 void UiSystem::SetFocus(Button* button) {
   _focus = button;
   _keyboardMode = button != nullptr;

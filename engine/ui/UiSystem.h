@@ -71,6 +71,10 @@ class UiSystem : public Subsystem, public OverlayLayer {
   // A press and a release at the point at once (scripted taps): clicks the button hit, if any.
   Hit Tap(const Vec2& pixel);
 
+  // Taps the centre of the button when the tap would reach it (interactable, laid out, nothing in front of it),
+  // as a player would; returns whether it clicked.
+  bool TapButton(const Button& button);
+
   Button* focused() const { return _focus.get(); }
   // Puts the keyboard focus on a button (null clears it) and shows it.
   void SetFocus(Button* button);

@@ -101,7 +101,16 @@ void GameData::ResetLivesScoreLevelInd() {
   engine::Settings& prefs = Prefs();
   lives = prefs.Get(PREFS_LIVES_ID);
   score = prefs.Get(PREFS_SCORE_ID);
-  lastLevelInd = prefs.Get(PREFS_LAST_LEVEL_IND_ID);
+  const int stored = prefs.Get(PREFS_LAST_LEVEL_IND_ID);
+  const int count = static_cast<int>(levelVOs().size());
+  if (stored < 0 || stored >= count) {
+    // A hand-edited or damaged settings file: never an index past the table.
+    engine::LogError(std::string("stored setting '") + PREFS_LAST_LEVEL_IND_ID + "' holds " + std::to_string(stored) +
+                     ", which is not a level (0 to " + std::to_string(count - 1) + "): starting from level 0");
+    lastLevelInd = 0;
+    return;
+  }
+  lastLevelInd = stored;
 }
 
 void GameData::DEBUGGING_LEVEL_RESET() {

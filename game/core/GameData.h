@@ -97,7 +97,7 @@ class GameData : public engine::Component {
   static void Checkpoint();
   // Fresh start of the current level: time, timeElapsed, noDeath, gameOver, km, gameTimeScale.
   static void ResetLevelData();
-  // Loads saved lives, score and level index.
+  // Loads saved lives, score and level index. A stored index outside the table is reported and read as 0.
   static void ResetLivesScoreLevelInd();
   // Seeds the state of a level scene opened without the start screen, matched by the active scene's name.
   static void DEBUGGING_LEVEL_RESET();

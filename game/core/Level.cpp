@@ -11,6 +11,7 @@
 #include "game/player/BackgroundCamera.h"
 #include "game/player/MainCamera.h"
 #include "game/player/Player.h"
+#include "game/screens/EndLevelScreen.h"
 #include "game/services/GamesServiceController.h"
 #include "game/ui/DebugUI.h"
 #include "game/ui/InGameUI.h"
@@ -69,6 +70,8 @@ void Level::Awake() {
   // The level's interface objects (the HUD shows the fresh clock, lives and score).
   _inGameUI = FindOrCreate(InGameUI::NAME, InGameUI::TEMPLATE);
   if (_inGameUI) _inGameUI->GetComponent<InGameUI>()->Init();
+  _endLevelScreen = FindOrCreate(EndLevelScreen::NAME, EndLevelScreen::TEMPLATE);
+  if (_endLevelScreen) _endLevelScreen->GetComponent<EndLevelScreen>()->Init();
   // 7. Achievements for reaching far levels (every time the level starts).
   if (index == 9) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_WANDERER);
   if (index == 19) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_TRAVELER);

@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "engine/platform/Engine.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameData.h"
 #include "game/pieces/ExitParticle.h"
 #include "game/pieces/ParticlesPool.h"
 
@@ -14,7 +15,8 @@ ENGINE_REGISTER_COMPONENT(Exit);
 void Exit::Describe(engine::Fields<Exit>& f) { f.Field("direction", &Exit::_direction); }
 
 void Exit::OnTriggerEnter(engine::SceneObject& other) {
-  if (other.layerName() != PLAYER_LAYER) return;
+  // After a game over the level has ended already; a ball rolling in now is not a second end.
+  if (other.layerName() != PLAYER_LAYER || GameData::gameOver) return;
   EventManager::Instance().Dispatch(EventManager::Instance().OnExit);
   AudioManager::Instance().PlaySound(AudioManager::GetVariant(SOUND_BASE_NAME), 1.0f);
 }

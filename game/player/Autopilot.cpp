@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Engine.h"
 #include "game/core/EventManager.h"
@@ -10,6 +11,9 @@
 #include "game/player/AutopilotRoute.h"
 #include "game/player/Controls.h"
 #include "game/player/Player.h"
+#include "game/screens/EndLevelScreen.h"
+#include "game/ui/CustomUIButton.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -86,7 +90,16 @@ void Autopilot::Advance(engine::Engine& engine, const engine::Vec3& ball) {
   }
 }
 
+void Autopilot::PressContinue(engine::Engine& engine) {
+  engine::SceneObject* object = engine.Find(EndLevelScreen::NAME);
+  const EndLevelScreen* screen = object ? object->GetComponent<EndLevelScreen>() : nullptr;
+  engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
+  if (!screen || !ui || screen->state() != EndLevelScreen::State::Results) return;
+  if (ui->TapButton(screen->btnContinue().button())) engine::LogInfo("Autopilot: pressed Continue");
+}
+
 void Autopilot::BeginFrame(engine::Engine& engine) {
+  PressContinue(engine);
   _reading = FLAT;
   if (!_route) {
     for (const auto& o : engine.objects())

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 
 #include "engine/input/InputState.h"
 #include "engine/platform/Engine.h"
@@ -99,6 +98,7 @@ void InGameUI::Init() {
   // A new level owns the clock: nothing of the previous one may keep writing to it.
   StopHudRoutines();
   ListenForTutorialEnd(false);
+  _levelOver = false;
 
   UpdateTimeText();
   _upToDateScore = GameData::score;
@@ -138,13 +138,15 @@ void InGameUI::OnLevelNameShowComplete() {
 void InGameUI::OnLevelNameHidden() {
   _levelNameCanvas->SetEnabled(false);
   const auto& levels = GameData::levelVOs();
-  if (!levels.empty() && GameData::currentLevelVO == &levels.front()) {
+  if (!levels.empty() && GameData::currentLevelVO == &levels.front() && !_levelOver) {
     // The tutorial level: its tutorial starts the clock when it closes.
     ListenForTutorialEnd(true);
     return;
   }
   if (IsCheckpointMessageLevel()) _checkpointMessage->Hide(false, 0.0f, [this] { OnCheckpointMessageHidden(); });
   EventManager::Instance().Dispatch(EventManager::Instance().OnLevelNameHidden);
+  // The exit or a game over may come between the ball's release and this moment: the level stays over.
+  if (_levelOver) return;
   StartCountdown();
   SetPauseInteractable(true);
 }
@@ -301,6 +303,8 @@ void InGameUI::OnDeathPlaneCollision() {
 }
 
 void InGameUI::GameOver(GameData::GAME_OVER_REASON reason) {
+  _levelOver = true;
+  ListenForTutorialEnd(false);
   StopHudRoutines();
   SetPauseInteractable(false);
   if (_countdownCanvas->enabled()) _countdownCanvas->SetEnabled(false);
@@ -309,6 +313,8 @@ void InGameUI::GameOver(GameData::GAME_OVER_REASON reason) {
 }
 
 void InGameUI::OnExit() {
+  _levelOver = true;
+  ListenForTutorialEnd(false);
   SetPauseInteractable(false);
   // Points and seconds already granted count in full: the results are made from them.
   const bool scoreCounting = _updateScoreCO.running();
@@ -330,6 +336,7 @@ void InGameUI::OnPauseMenuRequest() {
 }
 
 void InGameUI::OnPauseMenuHidden() {
+  if (_levelOver) return;
   SetPauseInteractable(true);
   StartCountdown();
 }
@@ -409,13 +416,8 @@ void InGameUI::FitNotchStrip() {
 void InGameUI::PressPauseFromKeyboard() {
   const engine::InputState* input = engine().service<engine::InputState>();
   if (!input || !(input->KeyPressed(engine::Key::Escape) || input->PadPressed(engine::PadButton::Start))) return;
-  if (!_btnPause->CanClick()) return;
-  engine::ui::UiSystem* ui = engine().system<engine::ui::UiSystem>();
-  if (!ui) return;
   // Through the hit test, like a tap at the button's centre: nothing covering it may be pressed through.
-  const std::optional<engine::ui::PixelRect> rect = ui->RectOf(_btnPause->object());
-  if (!rect || ui->HitTest(rect->center()).button != _btnPause.get()) return;
-  ui->Tap(rect->center());
+  if (engine::ui::UiSystem* ui = engine().system<engine::ui::UiSystem>()) ui->TapButton(*_btnPause);
 }
 
 }  // namespace game

@@ -150,6 +150,7 @@ class InGameUI : public engine::Component {
   int _timeFrom = 0;
   int _timeTo = 0;
   bool _waitingForTutorial = false;
+  bool _levelOver = false;  // the exit was reached or the game is over: nothing may restart the clock
   engine::Vec4 _notchFittedTo{-1.0f};  // screen height, top inset, width and scale the strip was fitted to
 };
 

@@ -28,6 +28,8 @@ class MenuButton : public engine::Component {
   const engine::Color IMAGE_INVISIBLE_COLOR;
 
   bool interactable() const;
+  // The Button that gives the clicks.
+  engine::ui::Button& button() const { return *_button; }
   void SetInteractable(bool interactable);
 
   // Not interactable from now; stops the tap feedback and any show or hide. Immediate: hidden colours, 20 units

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 #include "../../support/HeadlessRun.h"
 #include "engine/platform/Engine.h"
 #include "engine/storage/Settings.h"
@@ -67,6 +69,20 @@ TEST_F(GameDataFixture, CheckpointThenLoadRestoresTheSavedProgress) {
   EXPECT_EQ(GameData::score, 1234);
   EXPECT_EQ(GameData::lastLevelInd, 4);
   EXPECT_EQ(GameData::currentLevelVO->levelId(), "Floors");
+}
+
+TEST_F(GameDataFixture, AStoredLevelIndexOutsideTheTableIsReportedAndReadAsTheFirstLevel) {
+  for (const int stored : {-1, 31, 1000000}) {
+    settings.Set(GameData::PREFS_LAST_LEVEL_IND_ID, stored);
+    GameData::lastLevelInd = 5;
+    engine::ClearLoggedErrors();
+    GameData::ResetLivesScoreLevelInd();
+    EXPECT_EQ(GameData::lastLevelInd, 0) << stored;
+    EXPECT_EQ(GameData::currentLevelVO, &GameData::levelVOs().front()) << stored;
+    ASSERT_EQ(engine::LoggedErrors().size(), 1u) << stored;
+    EXPECT_NE(engine::LoggedErrors()[0].find(std::to_string(stored)), std::string::npos) << engine::LoggedErrors()[0];
+  }
+  engine::ClearLoggedErrors();
 }
 
 TEST_F(GameDataFixture, DirectStartSeedsFromTheSceneName) {

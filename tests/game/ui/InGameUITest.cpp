@@ -251,7 +251,7 @@ TEST_F(InGameUITest, TheExitStopsTheClockAndKeepsEveryPointAlreadyGranted) {
   EXPECT_FALSE(hud().countingDown());
   world.Run(3.0);
   EXPECT_EQ(GameData::time, 30);
-  EXPECT_EQ(GameData::score, 500);
+  EXPECT_EQ(hud().score().text(), "500") << "the results count the bonuses, not the HUD";
 }
 
 TEST_F(InGameUITest, CheckpointMessageOnIndexOneAndEvenIndicesAboveZero) {
