@@ -14,6 +14,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/player/Player.h"
+#include "game/screens/EndLevelScreen.h"
+#include "game/ui/CustomUIButton.h"
+#include "game/ui/CustomUILabel.h"
 
 namespace app {
 
@@ -55,6 +58,39 @@ nlohmann::json AudioState(engine::Engine& engine) {
 
 nlohmann::json Vector(const engine::Vec3& v) { return {v.x, v.y, v.z}; }
 
+const game::EndLevelScreen* FindEndLevelScreen(engine::Engine& engine) {
+  const engine::SceneObject* object = engine.Find(game::EndLevelScreen::NAME);
+  return object ? object->GetComponent<game::EndLevelScreen>() : nullptr;
+}
+
+// Which overlay is up: "none", "pause", "results", "gameOver" or "video".
+std::string ScreenState(engine::Engine& engine) {
+  const game::EndLevelScreen* end = FindEndLevelScreen(engine);
+  if (!end) return "none";
+  switch (end->state()) {
+    case game::EndLevelScreen::State::Hidden: return "none";
+    case game::EndLevelScreen::State::GameOver: return "gameOver";
+    case game::EndLevelScreen::State::WaitingForVideo: return "video";
+    case game::EndLevelScreen::State::Results:
+    case game::EndLevelScreen::State::Leaving: return "results";
+  }
+  return "none";
+}
+
+// What the results screen shows; null when there is none.
+nlohmann::json ResultsState(engine::Engine& engine) {
+  const game::EndLevelScreen* end = FindEndLevelScreen(engine);
+  if (!end) return nullptr;
+  return {
+      {"rows", end->RowTexts()},
+      {"total", end->finalScore().text()},
+      {"rank", end->userRank().text()},
+      {"continue", end->btnContinue().text()},
+      {"continueFontSize", end->btnContinue().fontSize()},
+      {"gameOverMessage", end->gameOverMessage().text()},
+  };
+}
+
 // The ball: where it is, how it moves, what carries it. Null when there is none.
 nlohmann::json BallState(engine::Engine& engine) {
   const engine::SceneObject* object = engine.Find(game::Player::NAME);
@@ -90,6 +126,8 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
   report["events"] = nlohmann::json(eventCounts);
   report["audio"] = AudioState(engine);
   report["ball"] = BallState(engine);
+  report["screen"] = ScreenState(engine);
+  report["results"] = ResultsState(engine);
   const auto exits = eventCounts.find("OnExit");
   report["exitReached"] = exits != eventCounts.end() && exits->second > 0;
   if (const auto* games = engine.service<engine::GamesService>()) report["services"] = games->ReportState();

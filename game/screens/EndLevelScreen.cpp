@@ -83,6 +83,11 @@ void EndLevelScreen::OnDestroy() {
   if (_levelPointsScoreCalculator) _levelPointsScoreCalculator->OnCalculation.RemoveAll(this);
 }
 
+std::vector<std::string> EndLevelScreen::RowTexts() const {
+  return {_timeDifferenceScoreCalculator->value().text(), _noDeathScoreCalculator->value().text(),
+          _levelPointsScoreCalculator->value().text()};
+}
+
 void EndLevelScreen::OnBackToStartScreen() { engine().Destroy(object()); }
 void EndLevelScreen::OnLoadingEndGame() { engine().Destroy(object()); }
 

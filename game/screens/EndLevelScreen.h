@@ -20,6 +20,7 @@
 //   btnContinue                               CustomUIButton
 //   gameOverBackground                        CustomUIImage
 //   gameOverMessage                           CustomUILabel
+#include <string>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -77,6 +78,8 @@ class EndLevelScreen : public engine::Component {
   CustomUILabel& finalScore() const { return *_finalScore; }
   CustomUILabel& userRank() const { return *_userRank; }
   CustomUILabel& gameOverMessage() const { return *_gameOverMessage; }
+  // The value texts of the three bonus rows, in order.
+  std::vector<std::string> RowTexts() const;
 
   void Awake() override;
   void OnDestroy() override;

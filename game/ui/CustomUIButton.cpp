@@ -38,6 +38,9 @@ void CustomUIButton::SetText(const std::string& text) {
   if (_label) _label->SetText(text);
 }
 
+std::string CustomUIButton::text() const { return _label ? _label->text() : std::string(); }
+int CustomUIButton::fontSize() const { return _label ? _label->fontSize() : 0; }
+
 void CustomUIButton::SetFontSize(int size) {
   if (_label) _label->SetFontSize(size);
 }

@@ -33,6 +33,9 @@ class CustomUIButton : public detail::MenuButton {
 
   void SetText(const std::string& text);
   void SetFontSize(int size);
+  // The caption and its size ("" and 0 without a caption).
+  std::string text() const;
+  int fontSize() const;
 
   // Activates the object at once; after `delay` seconds it becomes interactable (unless shown as disabled) and
   // slides up from 20 units below its place while its colours ease to the shown (or disabled) ones, for 1 s.

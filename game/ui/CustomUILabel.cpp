@@ -35,6 +35,7 @@ void CustomUILabel::Awake() {
 }
 
 void CustomUILabel::SetText(const std::string& text) { _label->SetText(text); }
+const std::string& CustomUILabel::text() const { return _label->text(); }
 
 void CustomUILabel::Show(float delay, Callback callback) {
   object().SetActive(true);

@@ -29,6 +29,7 @@ class CustomUILabel : public engine::Component {
   static void Describe(engine::Fields<CustomUILabel>& f);
 
   void SetText(const std::string& text);
+  const std::string& text() const;
 
   // Activates the object, stops every animation, and after `delay` slides up and fades in for 1 s, then calls
   // `callback`.
