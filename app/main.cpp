@@ -25,6 +25,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/player/Autopilot.h"
 #include "game/services/GamesServiceController.h"
@@ -40,15 +41,17 @@ std::filesystem::path BuiltInContent(const char* argv0) {
 
 constexpr int kExitBadStart = 2;
 
-// The start screen; while the content has none, the first level of the table that exists.
-std::string FirstScene(const engine::Assets& assets) {
-  if (assets.HasScene("StartScreen")) return "StartScreen";
-  for (const game::LevelVO& level : game::GameData::levelVOs()) {
-    if (!assets.HasScene(level.levelId())) continue;
-    engine::LogInfo("no start screen in the content: starting at level '" + level.levelId() + "'");
-    return level.levelId();
-  }
-  return "StartScreen";
+// While the content has no start screen, a run without --scene goes on with the saved game as the start
+// screen's Continue would: out of direct-start mode, with the stored lives (10 for a new game), score and level.
+// Returns the level to start, or "" when that level is not in the content.
+std::string ContinueSavedRun(const engine::Assets& assets, engine::Settings& settings) {
+  using game::GameData;
+  GameData::DEBUGGING_LEVEL = false;
+  if (settings.Get(GameData::PREFS_LIVES_ID) == 0) settings.Set(GameData::PREFS_LIVES_ID, GameData::START_LIVES);
+  GameData::ResetLivesScoreLevelInd();
+  const std::string& level = GameData::currentLevelVO->levelId();
+  engine::LogInfo("no start screen in the content: going on with the saved game at level '" + level + "'");
+  return assets.HasScene(level) ? level : std::string();
 }
 
 }  // namespace
@@ -130,7 +133,10 @@ int main(int argc, char** argv) {
   if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);
-  const std::string scene = options->scene.empty() ? FirstScene(engine.assets()) : options->scene;
+  std::string scene = options->scene;
+  const bool savedRun = scene.empty() && !engine.assets().HasScene("StartScreen");
+  if (savedRun) scene = ContinueSavedRun(engine.assets(), settings);
+  else if (scene.empty()) scene = "StartScreen";
   // The start screen activates the games service and signs the player in; a scene started directly signs
   // in here instead, so that its achievements and scores count as they would in a full run.
   if (scene != "StartScreen") {
@@ -141,6 +147,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tiltscape: cannot start scene '%s'\n", scene.c_str());
     return kExitBadStart;
   }
+
+  if (savedRun) game::AudioManager::Instance().NextSong();  // the in-level music, as after the start screen
 
   if (display) app::RunDisplay(*display);
   else engine::RunHeadless(engine, options->seconds, options->fps);
