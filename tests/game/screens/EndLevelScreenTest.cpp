@@ -173,6 +173,32 @@ TEST_F(EndLevelScreenTest, ContinueGoesToTheNextLevelWithTheTotal) {
   EXPECT_EQ(world.engine.Find(EndLevelScreen::NAME), &screen().object()) << "the same persistent screen";
 }
 
+TEST_F(EndLevelScreenTest, TheKeyboardMovesTheFocusBetweenRetryAndContinueAndPresses) {
+  Start(WORKOUT, 5, 0);
+  Exit(BEST_TIME);
+  world.Run(1.5);
+  engine::ui::UiSystem& ui = *world.engine.system<engine::ui::UiSystem>();
+  const auto key = [this](engine::Key k) {
+    world.input.SetKey(k, true);
+    world.Frame();
+    world.input.SetKey(k, false);
+    world.Frame();
+  };
+  key(engine::Key::Tab);
+  engine::ui::Button* first = ui.focused();
+  ASSERT_TRUE(first == &screen().btnContinue().button() || first == &screen().btnRetry().button());
+  key(engine::Key::Tab);
+  EXPECT_NE(ui.focused(), first) << "Tab goes to the other button";
+  for (int i = 0; i < 3 && ui.focused() != &screen().btnRetry().button(); ++i) key(engine::Key::Down);
+  ASSERT_EQ(ui.focused(), &screen().btnRetry().button()) << "Down reaches Retry";
+  key(engine::Key::Up);
+  EXPECT_EQ(ui.focused(), &screen().btnContinue().button()) << "Up from Retry, below Continue";
+  key(engine::Key::Enter);
+  EXPECT_EQ(screen().state(), EndLevelScreen::State::Leaving);
+  world.Run(1.2);
+  EXPECT_EQ(world.engine.activeSceneName(), "QuendarsLaw");
+}
+
 TEST_F(EndLevelScreenTest, RetryRestoresTheLivesAndScoreOfTheLevelsStart) {
   Start(WORKOUT, 5, 100);
   world.Collect("DiamondRed");
