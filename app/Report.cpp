@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Engine.h"
 #include "engine/services/GamesService.h"
+#include "engine/services/UrlOpener.h"
 #include "engine/storage/Settings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
@@ -17,6 +18,7 @@
 #include "game/screens/EndLevelScreen.h"
 #include "game/ui/CustomUIButton.h"
 #include "game/ui/CustomUILabel.h"
+#include "game/ui/PauseMenu.h"
 
 namespace app {
 
@@ -65,6 +67,9 @@ const game::EndLevelScreen* FindEndLevelScreen(engine::Engine& engine) {
 
 // Which overlay is up: "none", "pause", "results", "gameOver" or "video".
 std::string ScreenState(engine::Engine& engine) {
+  const engine::SceneObject* pauseObject = engine.Find(game::PauseMenu::NAME);
+  const game::PauseMenu* pause = pauseObject ? pauseObject->GetComponent<game::PauseMenu>() : nullptr;
+  if (pause && pause->visible()) return "pause";
   const game::EndLevelScreen* end = FindEndLevelScreen(engine);
   if (!end) return "none";
   switch (end->state()) {
@@ -131,6 +136,7 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
   const auto exits = eventCounts.find("OnExit");
   report["exitReached"] = exits != eventCounts.end() && exits->second > 0;
   if (const auto* games = engine.service<engine::GamesService>()) report["services"] = games->ReportState();
+  if (const auto* urls = engine.service<engine::UrlOpener>()) report["urlsOpened"] = urls->Opened();
   report["errors"] = engine::LoggedErrors();
   return report;
 }

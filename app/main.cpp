@@ -21,6 +21,7 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/ServicePump.h"
+#include "engine/services/UrlOpener.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/TapScript.h"
@@ -92,11 +93,14 @@ int main(int argc, char** argv) {
   engine::Settings settings(dataDir);
   engine::LocalGamesService games(dataDir, game::GamesServiceController::LocalServiceConfig());
   engine::FixedAccelerometer flat;
+  // A headless run opens no browser: it only records the addresses (the report lists them).
+  engine::UrlOpener urls(options->headless ? "" : "xdg-open");
 
   engine::Engine engine;
   engine.random().Seed(options->seed);
   engine.Provide<engine::Settings>(&settings);
   engine.Provide<engine::GamesService>(&games);
+  engine.Provide<engine::UrlOpener>(&urls);
   if (options->autopilot) {
     engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<game::Autopilot>()));
   } else if (tilt) {

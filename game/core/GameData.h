@@ -50,6 +50,9 @@ class GameData : public engine::Component {
   static constexpr const char* PREFS_SCORE_ID = "gyrolundo_score";
   static constexpr const char* PREFS_LAST_LEVEL_IND_ID = "gyrolundo_lastlevelind";
 
+  // The game's page in the store, where the rate buttons send the player.
+  static inline const std::string STORE_PAGE_URL = "https://play.google.com/store/apps/details?id=com.tiltscape.game";
+
   // Identifiers at the games service (18 characters each).
   static inline const std::string LEADERBOARD_ID = "TILTSCAPE_LB_00001";
   static inline const std::string ACHIEVEMENT_INVESTOR = "TILTSCAPE_AC_00001";

@@ -15,6 +15,7 @@
 #include "game/services/GamesServiceController.h"
 #include "game/ui/DebugUI.h"
 #include "game/ui/InGameUI.h"
+#include "game/ui/PauseMenu.h"
 
 namespace game {
 
@@ -70,6 +71,8 @@ void Level::Awake() {
   // The level's interface objects (the HUD shows the fresh clock, lives and score).
   _inGameUI = FindOrCreate(InGameUI::NAME, InGameUI::TEMPLATE);
   if (_inGameUI) _inGameUI->GetComponent<InGameUI>()->Init();
+  _pauseMenu = FindOrCreate(PauseMenu::NAME, PauseMenu::TEMPLATE);
+  if (_pauseMenu) _pauseMenu->GetComponent<PauseMenu>()->HideAll();
   _endLevelScreen = FindOrCreate(EndLevelScreen::NAME, EndLevelScreen::TEMPLATE);
   if (_endLevelScreen) _endLevelScreen->GetComponent<EndLevelScreen>()->Init();
   // 7. Achievements for reaching far levels (every time the level starts).

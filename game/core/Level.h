@@ -1,6 +1,7 @@
 #pragma once
 // The bootstrap of a level scene: prepares the run state, saves progress on checkpoint levels, finds or
-// creates the persistent objects (ball, cameras, HUD, end-of-level screen) and keeps the current respawn area.
+// creates the persistent objects (ball, cameras, HUD, pause menu, end-of-level screen) and keeps the current
+// respawn area.
 //
 // Fields for level authors:
 //   currentRespawnArea   path of the level's first respawn area (where the ball starts)
@@ -36,6 +37,7 @@ class Level : public engine::Component {
   engine::Ref<engine::SceneObject> _mainCamera;
   engine::Ref<engine::SceneObject> _backgroundCamera;
   engine::Ref<engine::SceneObject> _inGameUI;
+  engine::Ref<engine::SceneObject> _pauseMenu;
   engine::Ref<engine::SceneObject> _endLevelScreen;
   bool _started = false;
 };

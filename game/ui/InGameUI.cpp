@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/input/InputState.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -20,6 +19,7 @@
 #include "game/pieces/CollectibleScore.h"
 #include "game/pieces/CollectibleTimeUp.h"
 #include "game/ui/CustomUILabel.h"
+#include "game/ui/detail/BackKey.h"
 
 namespace game {
 
@@ -388,7 +388,7 @@ void InGameUI::ListenForTutorialEnd(bool listen) {
 
 void InGameUI::Update() {
   FitNotchStrip();
-  PressPauseFromKeyboard();
+  detail::PressOnBackKey(engine(), *_btnPause);
 }
 
 void InGameUI::FitNotchStrip() {
@@ -411,13 +411,6 @@ void InGameUI::FitNotchStrip() {
   rt->SetSize(engine::Vec2(screen.size.x, topInset) / scale);
   const float safeCentreX = 0.5f * (screen.safeAreaMin.x + screen.safeAreaMax.x);
   rt->SetLocalPosition(engine::Vec3((0.5f * screen.size.x - safeCentreX) / scale, 0.0f, 0.0f));
-}
-
-void InGameUI::PressPauseFromKeyboard() {
-  const engine::InputState* input = engine().service<engine::InputState>();
-  if (!input || !(input->KeyPressed(engine::Key::Escape) || input->PadPressed(engine::PadButton::Start))) return;
-  // Through the hit test, like a tap at the button's centre: nothing covering it may be pressed through.
-  if (engine::ui::UiSystem* ui = engine().system<engine::ui::UiSystem>()) ui->TapButton(*_btnPause);
 }
 
 }  // namespace game

@@ -123,7 +123,6 @@ class InGameUI : public engine::Component {
   bool IsCheckpointMessageLevel() const;
   void ListenForTutorialEnd(bool listen);
   void FitNotchStrip();
-  void PressPauseFromKeyboard();
 
   engine::Ref<engine::ui::Text> _lives;
   engine::Ref<engine::ui::Text> _time;

@@ -315,11 +315,17 @@ TEST_F(InGameUITest, EscapeAndTheStartButtonPressThePauseButtonOnlyWhenItIsOn) {
   world.RunUntil(6.0);
   EXPECT_EQ(GameData::time, 29);
 
-  world.Raise(EventManager::Instance().OnPauseMenuHidden);
+  world.input.SetKey(engine::Key::Escape, true);  // in the menu: resume
+  world.Frame();
+  world.input.SetKey(engine::Key::Escape, false);
+  EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 1);
+  world.RunUntil(7.7);
+  ASSERT_NE(bus.First("OnPauseMenuHidden"), nullptr);
+  const double closed = bus.First("OnPauseMenuHidden")->t;
   EXPECT_TRUE(hud().btnPause().interactable());
-  world.RunUntil(6.9);
+  world.RunUntil(closed + 0.9);
   EXPECT_EQ(GameData::time, 29) << "a full second after the menu closed";
-  world.RunUntil(7.2);
+  world.RunUntil(closed + 1.2);
   EXPECT_EQ(GameData::time, 28);
 
   world.input.SetPad(engine::PadButton::Start, true);
