@@ -21,7 +21,7 @@ nlohmann::json ReadTemplate(const std::string& resourcePath) {
 }
 
 TEST(InterfaceTemplates, EachRequiredReferenceLeftOutIsALoadErrorNamingTemplateAndField) {
-  const std::pair<const char*, const char*> screens[] = {{"UI/InGameUI", "InGameUI"}};
+  const std::pair<const char*, const char*> screens[] = {{"UI/InGameUI", "InGameUI"}, {"UI/PauseMenu", "PauseMenu"}};
   for (const auto& [resourcePath, componentType] : screens) {
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(componentType);
     ASSERT_NE(type, nullptr) << componentType;

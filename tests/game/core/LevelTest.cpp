@@ -16,6 +16,7 @@
 #include "game/player/BackgroundCamera.h"
 #include "game/player/MainCamera.h"
 #include "game/ui/CustomUILabel.h"
+#include "game/ui/PauseMenu.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(LevelBootstrap, TheNextLevelFindsThePersistentObjectsAndCreatesNoSecondCopy
   LevelWorld world;
   ASSERT_TRUE(world.StartLevel("HudLevel", 3, 5, 0));
   const std::vector<std::string> names = {game::Player::NAME, game::MainCamera::NAME, game::BackgroundCamera::NAME,
-                                          game::InGameUI::NAME};
+                                          game::InGameUI::NAME, game::PauseMenu::NAME};
   std::vector<engine::SceneObject*> first;
   for (const std::string& name : names) first.push_back(world.engine.Find(name));
   world.RunUntil(12.3);  // the clock is running: 30 -> 21

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../support/BusLog.h"
 #include "../../support/LevelWorld.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/scene/SceneObject.h"
@@ -22,35 +23,10 @@ namespace {
 
 using game::EventManager;
 using game::GameData;
+using testing_support::BusLog;
 using testing_support::LevelWorld;
 
 constexpr int HUD_LEVEL_INDEX = 3;  // "Curvy": 30 s, not a checkpoint level
-
-// Every bus event raised while it lives, with its game time and payload.
-struct BusLog {
-  struct Entry {
-    std::string name;
-    std::string payload;
-    double t;
-  };
-  explicit BusLog(const engine::Engine& engine) {
-    EventManager::Instance().SetObserver([this, &engine](const char* name, const std::string& payload) {
-      entries.push_back({name, payload, engine.time().time});
-    });
-  }
-  ~BusLog() { EventManager::Instance().SetObserver(nullptr); }
-  int Count(const std::string& name) const {
-    int n = 0;
-    for (const Entry& e : entries) n += e.name == name;
-    return n;
-  }
-  const Entry* First(const std::string& name) const {
-    for (const Entry& e : entries)
-      if (e.name == name) return &e;
-    return nullptr;
-  }
-  std::vector<Entry> entries;
-};
 
 struct InGameUITest : ::testing::Test {
   LevelWorld world;
