@@ -20,8 +20,25 @@ nlohmann::json ReadTemplate(const std::string& resourcePath) {
   return nlohmann::json::parse(in);
 }
 
+// Instantiates the template with `dir` searched before the built-in content; returns the one error it logged.
+std::string RefusalOf(const std::string& dir, const std::string& resourcePath) {
+  engine::Engine engine;
+  engine.SetAssets(std::make_unique<engine::Assets>(engine, std::vector<std::filesystem::path>{dir, kBuiltIn}));
+  engine.assets().LoadLayers();
+  engine.StartEmptyScene("Empty");
+  engine::SetVerboseLog(false);
+  engine::ClearLoggedErrors();
+  EXPECT_EQ(engine.Instantiate(resourcePath), nullptr);
+  EXPECT_EQ(engine::LoggedErrors().size(), 1u);
+  const std::string error = engine::LoggedErrors().empty() ? std::string() : engine::LoggedErrors().front();
+  engine::ClearLoggedErrors();
+  return error;
+}
+
 TEST(InterfaceTemplates, EachRequiredReferenceLeftOutIsALoadErrorNamingTemplateAndField) {
-  const std::pair<const char*, const char*> screens[] = {{"UI/InGameUI", "InGameUI"}, {"UI/PauseMenu", "PauseMenu"}};
+  const std::pair<const char*, const char*> screens[] = {{"UI/InGameUI", "InGameUI"},
+                                                         {"UI/PauseMenu", "PauseMenu"},
+                                                         {"UI/EndLevelScreen", "EndLevelScreen"}};
   for (const auto& [resourcePath, componentType] : screens) {
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(componentType);
     ASSERT_NE(type, nullptr) << componentType;
@@ -39,18 +56,9 @@ TEST(InterfaceTemplates, EachRequiredReferenceLeftOutIsALoadErrorNamingTemplateA
       std::filesystem::create_directories(file.parent_path());
       std::ofstream(file) << broken.dump();
 
-      engine::Engine engine;
-      engine.SetAssets(std::make_unique<engine::Assets>(engine, std::vector<std::filesystem::path>{dir, kBuiltIn}));
-      engine.assets().LoadLayers();
-      engine.StartEmptyScene("Empty");
-      engine::SetVerboseLog(false);
-      engine::ClearLoggedErrors();
-      EXPECT_EQ(engine.Instantiate(resourcePath), nullptr);
-      ASSERT_EQ(engine::LoggedErrors().size(), 1u);
-      const std::string& error = engine::LoggedErrors().front();
+      const std::string error = RefusalOf(dir, resourcePath);
       EXPECT_NE(error.find(std::string(resourcePath) + ".json"), std::string::npos) << error;
       EXPECT_NE(error.find("'" + field + "'"), std::string::npos) << error;
-      engine::ClearLoggedErrors();
     }
   }
 }
@@ -68,19 +76,10 @@ TEST(InterfaceTemplates, AWidgetWithoutItsTextOrImageIsRefused) {
     std::ofstream(dir + "/templates/UI/Broken.json")
         << R"({"name": "Broken", "components": [{"type": "Canvas"}], "children": [{"name": "Widget", "components": [)"
         << R"({"type": "RectTransform"}, )" << component << "]}]}";
-    engine::Engine engine;
-    engine.SetAssets(std::make_unique<engine::Assets>(engine, std::vector<std::filesystem::path>{dir, kBuiltIn}));
-    engine.assets().LoadLayers();
-    engine.StartEmptyScene("Empty");
-    engine::SetVerboseLog(false);
-    engine::ClearLoggedErrors();
-    EXPECT_EQ(engine.Instantiate("UI/Broken"), nullptr);
-    ASSERT_EQ(engine::LoggedErrors().size(), 1u);
-    const std::string& error = engine::LoggedErrors().front();
+    const std::string error = RefusalOf(dir, "UI/Broken");
     EXPECT_NE(error.find("UI/Broken.json"), std::string::npos) << error;
     EXPECT_NE(error.find("object 'Widget'"), std::string::npos) << error;
     EXPECT_NE(error.find(fault), std::string::npos) << error;
-    engine::ClearLoggedErrors();
   }
 }
 
