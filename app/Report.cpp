@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Engine.h"
+#include "engine/services/AdService.h"
 #include "engine/services/GamesService.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/storage/Settings.h"
@@ -137,6 +138,7 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
   report["exitReached"] = exits != eventCounts.end() && exits->second > 0;
   if (const auto* games = engine.service<engine::GamesService>()) report["services"] = games->ReportState();
   if (const auto* urls = engine.service<engine::UrlOpener>()) report["urlsOpened"] = urls->Opened();
+  if (const auto* ads = engine.service<engine::AdService>()) report["ads"] = ads->ReportState();
   report["errors"] = engine::LoggedErrors();
   return report;
 }

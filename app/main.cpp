@@ -19,17 +19,20 @@
 #include "engine/input/TiltTimeline.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/ServicePump.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/LocalAdView.h"
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/player/Autopilot.h"
 #include "game/services/GamesServiceController.h"
+#include "game/services/VideoAdsController.h"
 
 namespace {
 
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path dataDir = engine::OpenDataDirectory(options->dataDir);
   engine::Settings settings(dataDir);
   engine::LocalGamesService games(dataDir, game::GamesServiceController::LocalServiceConfig());
+  engine::LocalAdService ads(game::VideoAdsController::LocalServiceConfig());
   engine::FixedAccelerometer flat;
   // A headless run opens no browser: it only records the addresses (the report lists them).
   engine::UrlOpener urls(options->headless ? "" : "xdg-open");
@@ -101,6 +105,9 @@ int main(int argc, char** argv) {
   engine.Provide<engine::Settings>(&settings);
   engine.Provide<engine::GamesService>(&games);
   engine.Provide<engine::UrlOpener>(&urls);
+  // The game calls the ad service; the service pump advances the local one and its view draws it.
+  engine.Provide<engine::AdService>(&ads);
+  engine.Provide<engine::LocalAdService>(&ads);
   if (options->autopilot) {
     engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<game::Autopilot>()));
   } else if (tilt) {
@@ -134,6 +141,7 @@ int main(int argc, char** argv) {
     }
   }
   engine::ui::UiSystem::Install(engine);
+  engine::ui::LocalAdView::Install(engine);
   if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 enum class AdShowResult { Failed, Skipped, Finished };
@@ -50,6 +52,9 @@ class AdService {
 
   // Delivers the notices queued since the last call. The engine calls it once per frame.
   virtual void Pump() = 0;
+
+  // State for the run's report: {"bannerShown", "videosShown", "videosWatched", "videosClosedEarly"}.
+  virtual nlohmann::json ReportState() const = 0;
 };
 
 }  // namespace engine

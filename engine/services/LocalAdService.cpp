@@ -74,6 +74,7 @@ void LocalAdService::Show(std::string_view placementId, ShowCallback done) {
   _videoPlacement = placement->first;
   _videoElapsed = 0.0;
   _videoDone = std::move(done);
+  ++_videosShown;
   // The next video of this placement starts loading once this one has ended.
   _loading[placement->first] = Loading{};
   const std::string id = placement->first;
@@ -117,8 +118,22 @@ LocalAdService::VideoState LocalAdService::Video() const {
   return state;
 }
 
+const LocalAdPlacement* LocalAdService::Placement(std::string_view placementId) const {
+  auto placement = _config.placements.find(placementId);
+  return placement == _config.placements.end() ? nullptr : &placement->second;
+}
+
+nlohmann::json LocalAdService::ReportState() const {
+  return {{"bannerShown", _banner.showing},
+          {"videosShown", _videosShown},
+          {"videosWatched", _videosWatched},
+          {"videosClosedEarly", _videosClosedEarly}};
+}
+
 void LocalAdService::EndVideo(AdShowResult result) {
   _playing = false;
+  if (result == AdShowResult::Finished) ++_videosWatched;
+  if (result == AdShowResult::Skipped) ++_videosClosedEarly;
   const std::string id = _videoPlacement;
   NotifyListeners([id, result](const AdListener& l) { if (l.finished) l.finished(id, result); });
   if (_videoDone) _queue.Post([done = std::move(_videoDone), result] { done(result); });

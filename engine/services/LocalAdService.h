@@ -2,8 +2,11 @@
 // An ad service that works without a network: a house banner and a short house "clip" per video
 // placement. Placements load for a configurable time after Initialise (and again after each video),
 // a video plays for its duration and finishes, or is skipped once skipping is allowed. Time advances
-// only through Update, so runs are deterministic. Drawing is left to the UI, which reads Banner() and
-// Video() each frame and calls Skip() from its skip button.
+// only through Update, so runs are deterministic. Drawing is left to the UI (LocalAdView), which reads
+// Banner() and Video() each frame and calls Skip() from its close button.
+//
+// The app provides one instance twice: as AdService (the game's calls) and as LocalAdService (the service
+// pump advances it on unscaled time; the view draws it).
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +24,9 @@ struct LocalAdPlacement {
   double readyDelay = 0.0;      // seconds of loading before the placement is ready
   double duration = 5.0;        // seconds a video plays before it finishes
   double skippableAfter = 0.0;  // seconds into a video from which Skip() is allowed
+  // What the house ad shows: the advertised name and one line about it.
+  std::string title;
+  std::string message;
 };
 
 struct LocalAdServiceConfig {
@@ -43,6 +49,7 @@ class LocalAdService final : public AdService {
   void RemoveListener(ListenerId id) override;
   void Show(std::string_view placementId, ShowCallback done) override;
   void Pump() override { _queue.Deliver(); }
+  nlohmann::json ReportState() const override;
 
   // Advances loading and playback. Pass the unscaled frame time: a paused game still plays videos.
   void Update(double dt);
@@ -63,6 +70,8 @@ class LocalAdService final : public AdService {
   };
   const BannerState& Banner() const { return _banner; }
   VideoState Video() const;
+  // The configured placement, or null.
+  const LocalAdPlacement* Placement(std::string_view placementId) const;
 
  private:
   struct Loading {
@@ -84,6 +93,9 @@ class LocalAdService final : public AdService {
   std::string _videoPlacement;
   double _videoElapsed = 0.0;
   ShowCallback _videoDone;
+  int _videosShown = 0;
+  int _videosWatched = 0;
+  int _videosClosedEarly = 0;
   detail::CallbackQueue _queue;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
-// Delivers the queued callbacks of the services the app provided (games service, ad service) at the start
-// of every frame, on the main thread, so no callback ever runs inside the call that caused it.
+// Keeps the services the app provided running, at the start of every frame on the main thread: advances the
+// local ad service's clock by the unscaled frame time (a paused game still loads and plays ads), then delivers
+// the queued callbacks of the games service and the ad service, so no callback ever runs inside the call that
+// caused it.
 #include "engine/platform/Subsystem.h"
 
 namespace engine {
