@@ -254,10 +254,12 @@ engine::Routine InGameUI::CountUpTime() {
 void InGameUI::UpdateScore(int points, bool saveForRetry) {
   _upToDateScore += points;
   StopRoutine(_updateScoreCO);
-  _updateScoreCO = StartRoutine(CountUpScore(saveForRetry));
+  // At once rather than when the count-up ends: a pick-up that restarts the count-up must not lose them.
+  if (saveForRetry) GameData::startLevelScore += points;
+  _updateScoreCO = StartRoutine(CountUpScore());
 }
 
-engine::Routine InGameUI::CountUpScore(bool saveForRetry) {
+engine::Routine InGameUI::CountUpScore() {
   const int from = GameData::score;  // where the previous count-up had got
   const int to = _upToDateScore;
   float t = 0.0f;
@@ -269,7 +271,6 @@ engine::Routine InGameUI::CountUpScore(bool saveForRetry) {
   }
   GameData::score = to;
   _score->SetText(std::to_string(GameData::score));
-  if (saveForRetry) GameData::startLevelScore = GameData::score;
 }
 
 void InGameUI::UpdateLives(int amount, bool saveForRetry) {

@@ -111,8 +111,9 @@ class InGameUI : public engine::Component {
   void UpdateTimeText();
   void UpdateTime(int seconds);
   engine::Routine CountUpTime();
+  // `saveForRetry`: the points also belong to this level's start values (a reward granted as it begins).
   void UpdateScore(int points, bool saveForRetry = false);
-  engine::Routine CountUpScore(bool saveForRetry);
+  engine::Routine CountUpScore();
   void UpdateLives(int amount, bool saveForRetry = false);
   void GameOver(GameData::GAME_OVER_REASON reason);
   void StopHudRoutines();

@@ -1,7 +1,7 @@
 #pragma once
 // An engine set up like the app's for tests of whole levels: the level fixtures before the built content, the
 // layer table, physics, silent audio, the interface system with a scripted keyboard, stored settings in a fresh
-// folder and an in-memory games service (signed in). Levels are loaded by scene name; the level index is set
+// folder, an in-memory games service (signed in) and the local ad service. Levels are loaded by scene name; the level index is set
 // by hand (not in direct-start mode) or comes from the scene's name (direct-start mode).
 #include <filesystem>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Screen.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/ServicePump.h"
 #include "engine/storage/Settings.h"
@@ -23,6 +24,7 @@
 #include "game/core/GameData.h"
 #include "game/player/Player.h"
 #include "game/services/GamesServiceController.h"
+#include "game/services/VideoAdsController.h"
 #include "game/ui/InGameUI.h"
 
 namespace testing_support {
@@ -33,7 +35,8 @@ struct LevelWorld {
   LevelWorld()
       : dataDir(MakeTempDir()),
         settings(dataDir),
-        games(dataDir, game::GamesServiceController::LocalServiceConfig()) {
+        games(dataDir, game::GamesServiceController::LocalServiceConfig()),
+        ads(game::VideoAdsController::LocalServiceConfig()) {
     game::GameData::ResetAllForTests();
     const std::vector<std::filesystem::path> roots{FixturePath("levels"),
                                                    std::string(TILTSCAPE_BUILD_DIR) + "/content"};
@@ -42,6 +45,8 @@ struct LevelWorld {
     engine.Provide<engine::Settings>(&settings);
     engine.Provide<engine::Accelerometer>(&tilt);
     engine.Provide<engine::GamesService>(&games);
+    engine.Provide<engine::AdService>(&ads);
+    engine.Provide<engine::LocalAdService>(&ads);
     engine.Provide<engine::InputState>(&input);
     engine.Provide<engine::Screen>(&screen);
     engine.AddSystem(std::make_unique<engine::ServicePump>());
@@ -87,6 +92,7 @@ struct LevelWorld {
   std::string dataDir;
   engine::Settings settings;
   engine::LocalGamesService games;
+  engine::LocalAdService ads;
   engine::FixedAccelerometer tilt;
   engine::InputState input;
   engine::Screen screen;

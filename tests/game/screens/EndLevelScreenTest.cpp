@@ -242,6 +242,41 @@ TEST_F(EndLevelScreenTest, TheContinueCaptionAnnouncesTheVideoExceptOnTheLastLev
   }
 }
 
+TEST_F(EndLevelScreenTest, TheSixthContinuePlaysTheVideoAndOnlyAWatchedOneIsRewarded) {
+  struct Case {
+    bool closeEarly;
+    GameData::VIDEO_REWARD reward;
+    int lives, score;
+  };
+  const Case cases[] = {{false, GameData::VIDEO_REWARD::LIVES, 5 + 5, 0},
+                        {false, GameData::VIDEO_REWARD::POINTS, 5, 10000},
+                        {true, GameData::VIDEO_REWARD::LIVES, 5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.closeEarly ? "closed early, " : "watched, ") +
+                 (c.reward == GameData::VIDEO_REWARD::LIVES ? "lives" : "points"));
+    Start(WORKOUT, 5, 0);
+    GameData::rewardedVideoLevelCounter = 5;
+    GameData::videoReward = c.reward;
+    Exit(BEST_TIME + 1, false);  // nothing but the level's points to count
+    world.Run(1.5);
+    ASSERT_TRUE(Tap(screen().btnContinue()));
+    EXPECT_EQ(screen().state(), EndLevelScreen::State::WaitingForVideo);
+    EXPECT_EQ(GameData::rewardedVideoLevelCounter, 0);
+    world.Run(1.5);
+    ASSERT_TRUE(world.ads.Video().showing) << "the house clip plays";
+    EXPECT_NEAR(game::AudioManager::Instance().music().volume(), 0.0f, 0.01f) << "the music is silent";
+    if (c.closeEarly) {
+      EXPECT_TRUE(world.ads.Skip());
+    }
+    world.Run(c.closeEarly ? 1.2 : 6.0);
+    ASSERT_EQ(world.engine.activeSceneName(), "QuendarsLaw");
+    world.Run(0.6);  // the reward counts up (the level's own pick-ups come on top)
+    EXPECT_EQ(GameData::lives, c.lives);
+    EXPECT_EQ(GameData::startLevelLives, c.lives) << "a retry of this level keeps the reward";
+    EXPECT_EQ(GameData::startLevelScore, LEVEL_POINTS + c.score);
+  }
+}
+
 TEST_F(EndLevelScreenTest, TheLastLevelLeadsToTheClosingScene) {
   Start(30, 5, 0);
   GameData::rewardedVideoLevelCounter = 5;
