@@ -160,7 +160,12 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
-  if (savedRun) game::AudioManager::Instance().NextSong();  // the in-level music, as after the start screen
+  if (savedRun) {
+    // What the start screen would have begun: the in-level music and the banner.
+    game::AudioManager::Instance().NextSong();
+    game::VideoAdsController::Instance().Init();
+    game::VideoAdsController::Instance().ShowBanner();
+  }
 
   if (display) app::RunDisplay(*display);
   else engine::RunHeadless(engine, options->seconds, options->fps);
