@@ -75,6 +75,23 @@ TEST(EndLevelScreenRun, ContinueInADirectStartReplaysTheLevel) {
   EXPECT_EQ(report["game"]["rewardedVideoLevelCounter"], 1);
 }
 
+// The autopilot presses Continue at once: six completions of the level, then the house video plays to its end.
+TEST(EndLevelScreenRun, TheAutopilotPressesOnAndTheSixthContinuePlaysTheVideo) {
+  const RunResult run = RunGame({"--headless", "--scene", "Narrow", "--content", FixturePath("levels"), "--autopilot",
+                                 "--seconds", "25", "--events", "--report", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<double> loads = EventTimes(run, "OnJustBeforeLoadingLevel");
+  const std::vector<double> videos = EventTimes(run, "OnRewardedVideoComplete");
+  ASSERT_GE(loads.size(), 6u);
+  ASSERT_EQ(videos.size(), 1u);
+  EXPECT_GT(videos[0], loads[4]) << "after the fifth reload";
+  EXPECT_LT(videos[0], loads[5]) << "before the sixth";
+  EXPECT_GT(loads[5] - loads[4], 5.0) << "the clip plays to its end";
+  const auto report = run.Report();
+  EXPECT_EQ(report["ads"]["videosWatched"], 1);
+  EXPECT_EQ(report["ads"]["videosClosedEarly"], 0);
+}
+
 // Without --scene and with no start screen in the content, the run goes on with the saved game.
 TEST(EndLevelScreenRun, ARunWithoutASceneGoesOnWithTheSavedGameAndContinueMovesOn) {
   const std::string data = MakeTempDir();

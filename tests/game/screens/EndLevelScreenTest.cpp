@@ -349,13 +349,27 @@ TEST_F(EndLevelScreenTest, GameOverShowsWhyThenReloadsTheCheckpointWithAtLeastSi
   }
 }
 
-TEST_F(EndLevelScreenTest, AnExitAfterTheGameIsOverIsNotASecondEnd) {
-  Start(WORKOUT, 5, 0);
-  EventManager::Instance().Dispatch(EventManager::Instance().OnGameOver, GameData::GAME_OVER_REASON::TIME_UP);
-  world.Raise(EventManager::Instance().OnExit);
-  EXPECT_EQ(screen().state(), EndLevelScreen::State::GameOver);
-  world.Run(1.5);
-  EXPECT_FALSE(screen().btnContinue().object().activeSelf()) << "no results over the game-over message";
+// A time-up tick in the frame the ball reaches the exit, in either order: the first one ends the level.
+TEST_F(EndLevelScreenTest, ALevelEndsOnceWhenTheExitAndAGameOverMeet) {
+  const auto gameOver = [] {
+    EventManager::Instance().Dispatch(EventManager::Instance().OnGameOver, GameData::GAME_OVER_REASON::TIME_UP);
+  };
+  for (const bool exitFirst : {false, true}) {
+    SCOPED_TRACE(exitFirst ? "exit first" : "game over first");
+    Start(WORKOUT, 5, 0);
+    if (exitFirst) world.Raise(EventManager::Instance().OnExit);
+    gameOver();
+    if (!exitFirst) world.Raise(EventManager::Instance().OnExit);
+    EXPECT_EQ(screen().state(), exitFirst ? EndLevelScreen::State::Results : EndLevelScreen::State::GameOver);
+    world.Run(1.5);
+    EXPECT_EQ(screen().btnContinue().object().activeSelf(), exitFirst) << "one view, never both";
+    EXPECT_EQ(screen().gameOverMessage().object().activeSelf() &&
+                  screen().gameOverMessage().object().GetComponent<engine::ui::Text>()->color().a > 0.5f,
+              !exitFirst);
+    world.Run(3.0);
+    EXPECT_EQ(world.engine.activeSceneName(), exitFirst ? "HudLevel" : "Workout")
+        << "only a game over reloads the checkpoint (this level, saved as it began)";
+  }
 }
 
 }  // namespace
