@@ -1,32 +1,82 @@
-// Every level in the built-in content is finishable: the autopilot, tilting as a player would, reaches
-// the exit before the clock runs out and takes pick-ups on the way.
+// Every level of the table is in the built-in content and plays as intended: the autopilot, tilting as a player
+// would, reaches the exit with time left, takes pick-ups on the way and never falls, at 30, 60 and 120 frames a
+// second; and the bold run is long enough to be worth the level's points while leaving a first attempt room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../support/HeadlessRun.h"
 #include "game/core/GameData.h"
 
 namespace {
 
-TEST(Levels, AutopilotReachesEveryExitWithTimeLeft) {
-  const std::filesystem::path scenes = std::filesystem::path(TILTSCAPE_BUILD_DIR) / "content" / "scenes";
-  int levels = 0;
-  for (const game::LevelVO& level : game::GameData::levelVOs()) {
-    if (!std::filesystem::exists(scenes / (level.levelId() + ".json"))) continue;
-    ++levels;
-    SCOPED_TRACE(level.levelId());
-    const auto run = testing_support::RunGame({"--headless", "--scene", level.levelId(), "--autopilot", "--seconds",
-                                               std::to_string(level.startTime() + 5), "--report", "-"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const auto report = run.Report();
-    EXPECT_TRUE(report["exitReached"].get<bool>());
-    EXPECT_GT(report["game"]["time"].get<int>(), 0) << "time left on the clock";
-    EXPECT_FALSE(report["game"]["gameOver"].get<bool>());
-    EXPECT_GE(report["events"].value("OnCollectibleCollision", 0), 3) << "pick-ups on the way";
-    EXPECT_EQ(report["events"].value("OnDeathPlaneCollision", 0), 0) << "the bold run never falls";
+using game::GameData;
+using game::LevelVO;
+
+struct Timeline {
+  double clockStart = -1.0;  // when the HUD clock started
+  double exit = -1.0;        // the first arrival at the exit
+  int pickUps = 0;           // before the exit
+  int falls = 0;             // before the exit
+  bool gameOver = false;     // before the exit
+};
+
+Timeline Read(const testing_support::RunResult& run) {
+  Timeline t;
+  for (const std::string& line : run.Lines("event ")) {
+    const std::size_t afterTime = line.find(' ', 6);
+    const std::size_t afterName = line.find(' ', afterTime + 1);
+    const std::string name = line.substr(afterTime + 1, afterName - afterTime - 1);
+    const double at = std::strtod(line.c_str() + 6, nullptr);
+    if (t.exit >= 0.0) break;
+    if ((name == "OnLevelNameHidden" || name == "OnTutorialEnd") && t.clockStart < 0.0) t.clockStart = at;
+    else if (name == "OnExit") t.exit = at;
+    else if (name == "OnCollectibleCollision") ++t.pickUps;
+    else if (name == "OnDeathPlaneCollision") ++t.falls;
+    else if (name == "OnGameOver") t.gameOver = true;
   }
-  EXPECT_GE(levels, 3);
+  return t;
 }
+
+class Level : public ::testing::TestWithParam<int> {};
+
+TEST_P(Level, TheBoldRunReachesTheExitInItsTimeWindowAtEveryFrameRate) {
+  const LevelVO& level = GameData::levelVOs()[static_cast<std::size_t>(GetParam())];
+  const std::filesystem::path scene =
+      std::filesystem::path(TILTSCAPE_BUILD_DIR) / "content" / "scenes" / (level.levelId() + ".json");
+  ASSERT_TRUE(std::filesystem::exists(scene)) << "every level of the table is in the content: " << scene;
+  const bool tutorial = GetParam() == 0;
+  for (const int fps : {30, 60, 120}) {
+    SCOPED_TRACE(level.levelId() + " at " + std::to_string(fps) + " fps");
+    const auto run = testing_support::RunGame({"--headless", "--scene", level.levelId(), "--autopilot", "--fps",
+                                               std::to_string(fps), "--seconds", std::to_string(level.startTime() + 6),
+                                               "--events", "--report", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Timeline t = Read(run);
+    ASSERT_GE(t.exit, 0.0) << "the exit is reached";
+    EXPECT_FALSE(t.gameOver) << "with time left on the clock";
+    EXPECT_EQ(t.falls, 0) << "the bold run never falls";
+    EXPECT_GE(t.pickUps, 3) << "pick-ups on the way";
+    if (tutorial) continue;  // its clock waits for the tutorial
+    ASSERT_GE(t.clockStart, 0.0);
+    // Seconds elapsed on the clock: it ticks once a full second after its start.
+    const int elapsed = static_cast<int>(std::floor(t.exit - t.clockStart + 1e-6));
+    const double shortest = 0.6 * std::min(level.bestTime(), level.startTime());
+    EXPECT_GE(elapsed, shortest) << "long enough to be worth the level's points";
+    EXPECT_LE(elapsed, level.startTime() - 4) << "a first attempt has room";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, Level,
+                         ::testing::Range(0, static_cast<int>(GameData::levelVOs().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "_" +
+                                  GameData::levelVOs()[static_cast<std::size_t>(info.param)].levelId();
+                         });
 
 }  // namespace
