@@ -75,4 +75,14 @@ std::vector<std::string> RunResult::Lines(const std::string& prefix) const {
   return lines;
 }
 
+std::vector<double> RunResult::EventTimes(const std::string& name) const {
+  std::vector<double> times;
+  for (const std::string& line : Lines("event ")) {
+    const std::size_t afterTime = line.find(' ', 6);
+    const std::size_t afterName = line.find(' ', afterTime + 1);
+    if (line.substr(afterTime + 1, afterName - afterTime - 1) == name) times.push_back(std::strtod(line.c_str() + 6, nullptr));
+  }
+  return times;
+}
+
 }  // namespace testing_support

@@ -15,6 +15,8 @@ struct RunResult {
   nlohmann::json Report() const;
   // Lines of standard output that start with `prefix`.
   std::vector<std::string> Lines(const std::string& prefix) const;
+  // The game times of the "event <t> <name>[ payload]" lines (--events) of that event, in order.
+  std::vector<double> EventTimes(const std::string& name) const;
 };
 
 // Runs build/tiltscape with these arguments (no shell involved) and a fresh data directory unless

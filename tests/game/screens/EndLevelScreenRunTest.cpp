@@ -22,25 +22,15 @@ std::string WriteTaps(const std::string& json) {
   return path;
 }
 
-std::vector<double> EventTimes(const RunResult& run, const std::string& name) {
-  std::vector<double> times;
-  for (const std::string& line : run.Lines("event ")) {
-    const std::size_t afterTime = line.find(' ', 6);
-    if (line.compare(afterTime + 1, name.size(), name) == 0 &&
-        (line.size() == afterTime + 1 + name.size() || line[afterTime + 1 + name.size()] == ' '))
-      times.push_back(std::strtod(line.c_str() + 6, nullptr));
-  }
-  return times;
-}
 
 TEST(EndLevelScreenRun, TheRowsCountOneAfterAnotherAndTheTotalOnScreenIsTheScore) {
   const RunResult run = RunGame({"--headless", "--scene", "Narrow", "--content", FixturePath("levels"), "--seconds",
                                  "7", "--events", "--report", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::vector<double> exits = EventTimes(run, "OnExit");
+  const std::vector<double> exits = run.EventTimes("OnExit");
   ASSERT_EQ(exits.size(), 1u);
   // Three bursts of counting steps, each about a second long, with the rows' pauses between them.
-  const std::vector<double> steps = EventTimes(run, "OnCalculation");
+  const std::vector<double> steps = run.EventTimes("OnCalculation");
   ASSERT_FALSE(steps.empty());
   std::vector<std::pair<double, double>> bursts{{steps.front(), steps.front()}};
   for (double t : steps) {
@@ -68,8 +58,8 @@ TEST(EndLevelScreenRun, ContinueInADirectStartReplaysTheLevel) {
                                  "--events", "--report", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("'EndLevelScreen/BtnContinue': clicked"), std::string::npos) << run.err;
-  EXPECT_EQ(EventTimes(run, "OnJustBeforeLoadingLevel").size(), 1u);
-  EXPECT_EQ(EventTimes(run, "OnExit").size(), 2u) << "the replayed level ends again";
+  EXPECT_EQ(run.EventTimes("OnJustBeforeLoadingLevel").size(), 1u);
+  EXPECT_EQ(run.EventTimes("OnExit").size(), 2u) << "the replayed level ends again";
   const auto report = run.Report();
   EXPECT_EQ(report["scene"], "Narrow");
   EXPECT_EQ(report["game"]["rewardedVideoLevelCounter"], 1);
@@ -80,8 +70,8 @@ TEST(EndLevelScreenRun, TheAutopilotPressesOnAndTheSixthContinuePlaysTheVideo) {
   const RunResult run = RunGame({"--headless", "--scene", "Narrow", "--content", FixturePath("levels"), "--autopilot",
                                  "--seconds", "25", "--events", "--report", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::vector<double> loads = EventTimes(run, "OnJustBeforeLoadingLevel");
-  const std::vector<double> videos = EventTimes(run, "OnRewardedVideoComplete");
+  const std::vector<double> loads = run.EventTimes("OnJustBeforeLoadingLevel");
+  const std::vector<double> videos = run.EventTimes("OnRewardedVideoComplete");
   ASSERT_GE(loads.size(), 6u);
   ASSERT_EQ(videos.size(), 1u);
   EXPECT_GT(videos[0], loads[4]) << "after the fifth reload";

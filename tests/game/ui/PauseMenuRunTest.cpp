@@ -33,17 +33,6 @@ RunResult RunCurvy(double seconds, const std::vector<std::pair<double, std::stri
                   "--events", "--report", "-"});
 }
 
-// The game times of every "event <t> <name>[ payload]" line of that event.
-std::vector<double> EventTimes(const RunResult& run, const std::string& name) {
-  std::vector<double> times;
-  for (const std::string& line : run.Lines("event ")) {
-    const std::size_t afterTime = line.find(' ', 6);
-    const std::size_t afterName = line.find(' ', afterTime + 1);
-    if (line.substr(afterTime + 1, afterName - afterTime - 1) != name) continue;
-    times.push_back(std::strtod(line.c_str() + 6, nullptr));
-  }
-  return times;
-}
 
 double Distance(const nlohmann::json& a, const nlohmann::json& b) {
   double sum = 0.0;
@@ -67,7 +56,7 @@ TEST(PauseMenuRun, AfterResumeTheClockAndTheBallHoldStillUntilTheMenuHasGone1Poi
   EXPECT_LT(Distance(beforeHidden["ball"]["position"], atPause["ball"]["position"]), 1e-4) << "held still";
   EXPECT_EQ(beforeHidden["game"]["time"], atPause["game"]["time"]);
 
-  const std::vector<double> hidden = EventTimes(resumed, "OnPauseMenuHidden");
+  const std::vector<double> hidden = resumed.EventTimes("OnPauseMenuHidden");
   ASSERT_EQ(hidden.size(), 1u);
   EXPECT_NEAR(hidden[0] - resumeAt, 1.6, 2.5 * FRAME);
   EXPECT_EQ(afterHidden["screen"], "none");
@@ -89,11 +78,11 @@ TEST(PauseMenuRun, RestartReloadsTheLevelBehindTheWhiteScreenWithTheStartScoreAn
 
   const auto attempt = before.Report()["game"];
   ASSERT_EQ(attempt["score"], 50 + 100) << "the diamond was taken";
-  const std::vector<double> loads = EventTimes(after, "OnJustBeforeLoadingLevel");
+  const std::vector<double> loads = after.EventTimes("OnJustBeforeLoadingLevel");
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_NEAR(loads[0] - restartAt, 1.0, 2.5 * FRAME) << "after the white screen has faded in";
-  EXPECT_EQ(EventTimes(after, "OnLevelNameHiding").size(), 2u) << "the level started again";
-  EXPECT_TRUE(EventTimes(after, "OnPauseMenuHidden").empty());
+  EXPECT_EQ(after.EventTimes("OnLevelNameHiding").size(), 2u) << "the level started again";
+  EXPECT_TRUE(after.EventTimes("OnPauseMenuHidden").empty());
 
   const auto report = after.Report();
   EXPECT_EQ(report["scene"], "Curvy");
@@ -112,7 +101,7 @@ TEST(PauseMenuRun, CalibrateRaisesOnCalibrateAndTheButtonRestsForASecond) {
                                                      {calibrateAt + 0.5, "BtnCalibrate"},
                                                      {calibrateAt + 1.2, "BtnCalibrate"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::vector<double> calibrations = EventTimes(run, "OnCalibrate");
+  const std::vector<double> calibrations = run.EventTimes("OnCalibrate");
   ASSERT_EQ(calibrations.size(), 2u) << run.err;
   EXPECT_NEAR(calibrations[0], calibrateAt, 1.5 * FRAME);
   EXPECT_NEAR(calibrations[1], calibrateAt + 1.2, 1.5 * FRAME);
@@ -128,7 +117,17 @@ TEST(PauseMenuRun, RateRecordsTheStorePageAndTheGameStaysPaused) {
   EXPECT_EQ(report["screen"], "pause");
   EXPECT_EQ(report["game"]["time"], 30) << "no tick in the six seconds since the pause";
   EXPECT_EQ(report["audio"]["paused"], true);
-  EXPECT_TRUE(EventTimes(run, "OnPauseMenuHidden").empty());
+  EXPECT_TRUE(run.EventTimes("OnPauseMenuHidden").empty());
+}
+
+// The content has no title screen yet: going back to it leaves the game, cleanly, instead of a broken level.
+TEST(PauseMenuRun, MainMenuWithoutATitleScreenLeavesTheGame) {
+  const RunResult run = RunCurvy(PAUSE_AT + 10.0, {{PAUSE_AT, "BtnPause"}, {PAUSE_AT + 0.7, "BtnStartScreen"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto report = run.Report();
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"];
+  EXPECT_EQ(run.EventTimes("OnBackToStartScreen").size(), 1u);
+  EXPECT_LT(report["time"].get<double>(), PAUSE_AT + 3.0) << "the run ended after the white screen";
 }
 
 }  // namespace
