@@ -11,6 +11,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/services/AdService.h"
 #include "engine/services/GamesService.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/storage/Settings.h"
 #include "game/audio/AudioManager.h"
@@ -71,6 +72,7 @@ std::string ScreenState(engine::Engine& engine) {
   const engine::SceneObject* pauseObject = engine.Find(game::PauseMenu::NAME);
   const game::PauseMenu* pause = pauseObject ? pauseObject->GetComponent<game::PauseMenu>() : nullptr;
   if (pause && pause->visible()) return "pause";
+  if (const auto* ads = engine.service<engine::LocalAdService>(); ads && ads->Video().showing) return "video";
   const game::EndLevelScreen* end = FindEndLevelScreen(engine);
   if (!end) return "none";
   switch (end->state()) {
