@@ -53,6 +53,13 @@ void EndLevelScreen::Describe(engine::Fields<EndLevelScreen>& f) {
       });
 }
 
+std::function<void()> EndLevelScreen::Later(void (EndLevelScreen::*step)()) {
+  // The white screen outlives this one: its callback must find the screen still there.
+  return [self = engine::Ref<EndLevelScreen>(this), step] {
+    if (self) (self.get()->*step)();
+  };
+}
+
 // --- Creation and teardown --------------------------------------------------------------------------------------
 
 void EndLevelScreen::Awake() {
@@ -216,7 +223,7 @@ void EndLevelScreen::ShowWhiteScreen(bool retry) {
 
   if (retry) {
     _state = State::Leaving;
-    WhiteScreen::Instance().Show([this] { RetryLevel(); }, 0.0f);
+    WhiteScreen::Instance().Show(Later(&EndLevelScreen::RetryLevel), 0.0f);
   } else if (IsVideoDue()) {
     _state = State::WaitingForVideo;
     ListenForVideo(true);
@@ -226,7 +233,7 @@ void EndLevelScreen::ShowWhiteScreen(bool retry) {
   } else {
     _state = State::Leaving;
     GameData::rewardedVideoLevelCounter += 1;
-    WhiteScreen::Instance().Show([this] { NextLevel(); }, 0.0f);
+    WhiteScreen::Instance().Show(Later(&EndLevelScreen::NextLevel), 0.0f);
   }
 }
 
@@ -235,7 +242,7 @@ void EndLevelScreen::OnRewardedVideoComplete(bool watched) {
   _state = State::Leaving;
   AudioManager::Instance().ChangeMusicVolume(1.0f, 1.0f, false);
   GameData::rewardedVideoWatched = watched;
-  WhiteScreen::Instance().Show([this] { NextLevel(); }, 0.0f);
+  WhiteScreen::Instance().Show(Later(&EndLevelScreen::NextLevel), 0.0f);
 }
 
 void EndLevelScreen::ListenForVideo(bool listen) {
@@ -281,7 +288,7 @@ void EndLevelScreen::OnGameOver(GameData::GAME_OVER_REASON gameOverReason) {
   _gameOverMessage->SetText(gameOverReason == GameData::GAME_OVER_REASON::TIME_UP ? "TIME UP" : "NO MORE LIVES");
   _gameOverBackground->Show(nullptr, 0.0f);
   _gameOverMessage->Show(0.5f);
-  WhiteScreen::Instance().Show([this] { ReloadCheckpoint(); }, GAME_OVER_RELOAD_DELAY);
+  WhiteScreen::Instance().Show(Later(&EndLevelScreen::ReloadCheckpoint), GAME_OVER_RELOAD_DELAY);
 }
 
 void EndLevelScreen::ReloadCheckpoint() {
@@ -317,7 +324,7 @@ void EndLevelScreen::HideAll() {
   _noDeathScoreCalculator->Hide(true);
   _levelPointsScoreCalculator->Hide(true);
   _gameOverBackground->Hide(false, 0.0f);
-  WhiteScreen::Instance().Hide(false, 0.0f, [this] { OnWhiteScreenHide(); });
+  WhiteScreen::Instance().Hide(false, 0.0f, Later(&EndLevelScreen::OnWhiteScreenHide));
 }
 
 void EndLevelScreen::OnWhiteScreenHide() {

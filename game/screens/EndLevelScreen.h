@@ -20,6 +20,7 @@
 //   btnContinue                               CustomUIButton
 //   gameOverBackground                        CustomUIImage
 //   gameOverMessage                           CustomUILabel
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ class EndLevelScreen : public engine::Component {
   void HideAll();
   void OnWhiteScreenHide();
   void SetCanvasesEnabled(bool enabled);
+  // A callback for the white screen that calls `step` on this screen if it still exists then.
+  std::function<void()> Later(void (EndLevelScreen::*step)());
   void ListenForVideo(bool listen);
 
   std::vector<engine::Ref<engine::ui::Canvas>> _canvases;
