@@ -23,12 +23,13 @@ while IFS=$'\t' read -r index scene _title _start _best; do
   report=$("$exe" --headless --scene "$scene" --autopilot --seconds "$seconds" --data-dir "$data" --report - \
            2>/dev/null || true)
   end=$(date +%s.%N)
-  exit=$(python3 -c 'import json,sys; t=sys.stdin.read(); print(json.loads(t[t.find("{"):]).get("exitReached"))' \
-         <<< "$report" 2>/dev/null || echo "?")
+  # The game time the run reached (the report's) and whether the ball got to the exit.
+  read -r game exit < <(python3 -c 'import json,sys; t=sys.stdin.read(); r=json.loads(t[t.find("{"):])
+print(r["time"], r["exitReached"])' <<< "$report" 2>/dev/null || echo "0 ?")
   wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
-  awk -v i="$index" -v n="$scene" -v g="$seconds" -v w="$wall" -v x="$exit" \
+  awk -v i="$index" -v n="$scene" -v g="$game" -v w="$wall" -v x="$exit" \
       'BEGIN { printf "%-3s %-16s %8.1f %8.2f %10.1f %6s\n", i, n, g, w, g / w, x }'
-  total_game=$(awk -v a="$total_game" -v b="$seconds" 'BEGIN { print a + b }')
+  total_game=$(awk -v a="$total_game" -v b="$game" 'BEGIN { print a + b }')
   total_wall=$(awk -v a="$total_wall" -v b="$wall" 'BEGIN { print a + b }')
 done <<< "$table"
 awk -v g="$total_game" -v w="$total_wall" -v m="$missing" \
