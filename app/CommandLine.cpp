@@ -25,7 +25,12 @@ const char* UsageText() {
          "  --seed N                seed of the random source (default 1)\n"
          "  --screenshot FILE --at T  save the frame at game time T as PNG, then exit (in the window, or\n"
          "                          offscreen with --headless or when there is no display)\n"
-         "  --window WxH            window (or headless screenshot) size in pixels, e.g. 720x1280\n"
+         "  --map FILE --scene NAME   write a top-down overview PNG of the whole level (pieces at rest,\n"
+         "                          collectibles, respawn areas, exit) with its autopilot route, then exit\n"
+         "  --window WxH            window (or headless screenshot) size in pixels, e.g. 720x1280; the\n"
+         "                          map's size (default: 1024 on the long side, the level's aspect)\n"
+         "  --list-levels           print the level table, one level a line, tab-separated:\n"
+         "                          index, scene, title, start time, best time\n"
          "  --help, --version\n";
 }
 
@@ -55,6 +60,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     double number = 0.0;
     if (arg == "--help" || arg == "-h") o.help = true;
     else if (arg == "--version") o.version = true;
+    else if (arg == "--list-levels") o.listLevels = true;
     else if (arg == "--headless") o.headless = true;
     else if (arg == "--events") o.events = true;
     else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
@@ -79,6 +85,9 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     else if (arg == "--screenshot") {
       if (!value(o.screenshotPath)) return std::nullopt;
       if (o.screenshotPath.empty()) { error = "--screenshot needs a file name"; return std::nullopt; }
+    } else if (arg == "--map") {
+      if (!value(o.mapPath)) return std::nullopt;
+      if (o.mapPath.empty()) { error = "--map needs a file name"; return std::nullopt; }
     } else if (arg == "--at") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, number) || number < 0.0) { error = "--at needs a game time in seconds of 0 or more, got '" + v + "'"; return std::nullopt; }
@@ -113,6 +122,14 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
   }
   if (o.screenshotPath.empty() && o.screenshotAt >= 0.0) {
     error = "--at goes with --screenshot FILE";
+    return std::nullopt;
+  }
+  if (!o.mapPath.empty() && o.scene.empty()) {
+    error = "--map goes with --scene NAME (the level to draw)";
+    return std::nullopt;
+  }
+  if (!o.mapPath.empty() && !o.screenshotPath.empty()) {
+    error = "--map and --screenshot each write a picture: give one of them";
     return std::nullopt;
   }
   return o;

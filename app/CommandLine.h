@@ -8,6 +8,7 @@ namespace app {
 struct Options {
   bool help = false;
   bool version = false;
+  bool listLevels = false;     // print the level table and exit
   bool headless = false;
   std::string scene;           // empty: the start screen
   double seconds = 10.0;       // headless run length (game time)
@@ -24,6 +25,7 @@ struct Options {
   unsigned long long seed = 1;
   std::string screenshotPath;  // empty: no screenshot
   double screenshotAt = -1.0;  // game seconds; set together with screenshotPath
+  std::string mapPath;         // top-down overview PNG of the level given by scene; empty: none
 };
 
 // Parses argv. Returns the options, or nullopt with `error` set to a message for the user.

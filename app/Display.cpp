@@ -20,7 +20,10 @@ void InstallRendering(engine::Engine& engine) {
   }
 }
 
-bool NeedsDisplay(const Options& options) { return !options.headless || !options.screenshotPath.empty(); }
+bool NeedsDisplay(const Options& options) {
+  if (!options.mapPath.empty()) return false;  // the map opens its own offscreen context
+  return !options.headless || !options.screenshotPath.empty();
+}
 
 std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error) {
   engine::DesktopOptions desktop;

@@ -16,7 +16,7 @@ namespace app {
 // Adds the render system (headless runs too: it reports visibility), a phone-shaped screen, and the
 // ground probe of the physics system when there is one. Call after the physics system is added.
 void InstallRendering(engine::Engine& engine);
-// True when the run needs a display: a windowed run, or a screenshot.
+// True when the run needs a display: a windowed run, or a screenshot (not a map).
 bool NeedsDisplay(const Options& options);
 // Opens the window, or the offscreen context of a headless screenshot. Null with `error` set when
 // there is no display to show the game on.

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/EventLog.h"
+#include "app/LevelMap.h"
 #include "app/Report.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/LoadError.h"
@@ -45,6 +46,15 @@ std::filesystem::path BuiltInContent(const char* argv0) {
 
 constexpr int kExitBadStart = 2;
 
+// For scripts that go through every level (bench/levels.sh, scripts/contact-sheets).
+void PrintLevelTable() {
+  const auto& levels = game::GameData::levelVOs();
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const game::LevelVO& l = levels[i];
+    std::printf("%zu\t%s\t%s\t%d\t%d\n", i, l.levelId().c_str(), l.levelName().c_str(), l.startTime(), l.bestTime());
+  }
+}
+
 // While the content has no start screen, a run without --scene goes on with the saved game as the start
 // screen's Continue would: out of direct-start mode, with the stored lives (10 for a new game), score and level.
 // Returns the level to start, or "" when that level is not in the content.
@@ -73,6 +83,10 @@ int main(int argc, char** argv) {
   }
   if (options->version) {
     std::printf("tiltscape %s\n", TILTSCAPE_VERSION);
+    return 0;
+  }
+  if (options->listLevels) {
+    PrintLevelTable();
     return 0;
   }
   std::optional<engine::TiltTimeline> tilt;
@@ -122,8 +136,8 @@ int main(int argc, char** argv) {
   if (!options->contentDir.empty()) roots.emplace_back(options->contentDir);
   roots.push_back(BuiltInContent(argv[0]));
   engine.SetAssets(std::make_unique<engine::Assets>(engine, roots));
-  // Headless runs are silent; otherwise the default device, or silence when it does not open.
-  engine::AudioSubsystem::Install(engine, {options->headless, roots});
+  // Headless runs and maps are silent; otherwise the default device, or silence when it does not open.
+  engine::AudioSubsystem::Install(engine, {options->headless || !options->mapPath.empty(), roots});
   try {
     engine.assets().LoadLayers();
   } catch (const engine::LoadError& e) {
@@ -145,6 +159,7 @@ int main(int argc, char** argv) {
   if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);
+  if (!options->mapPath.empty()) return app::WriteLevelMap(engine, *options);
   std::string scene = options->scene;
   const bool savedRun = scene.empty() && !engine.assets().HasScene("StartScreen");
   if (savedRun) scene = ContinueSavedRun(engine.assets(), settings);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../support/HeadlessRun.h"
+#include "game/core/GameData.h"
 
 using testing_support::FixturePath;
 using testing_support::RunGame;
@@ -42,6 +43,22 @@ TEST(CommandLine, HelpAndVersion) {
                              "--content", "--data-dir", "--seed"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_EQ(RunGame({"--version"}).exitCode, 0);
+}
+
+// Scripts that go through every level (the level benchmark, the contact sheets) read this table.
+TEST(CommandLine, ListLevelsPrintsTheLevelTableOneTabSeparatedLineALevel) {
+  const auto run = RunGame({"--list-levels"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream out(run.out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  const auto& levels = game::GameData::levelVOs();
+  ASSERT_EQ(lines.size(), levels.size()) << run.out;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const game::LevelVO& l = levels[i];
+    EXPECT_EQ(lines[i], std::to_string(i) + "\t" + l.levelId() + "\t" + l.levelName() + "\t" +
+                            std::to_string(l.startTime()) + "\t" + std::to_string(l.bestTime()));
+  }
 }
 
 TEST(Report, HoldsTheRunStateAndStoredSettings) {
