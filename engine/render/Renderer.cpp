@@ -30,6 +30,13 @@ constexpr float kKindRect = 0.0f;
 constexpr float kKindText = 1.0f;
 constexpr float kKindParticle = 2.0f;
 
+// The shadow map: square, low resolution (cheap in software GL), covering what the camera sees.
+constexpr int kShadowMapSize = 1024;
+// Its side in world units is rounded up to this step, and its corner to whole texels, so the map's
+// grid stays put while the camera glides and shadow edges do not crawl.
+constexpr float kShadowSpanStep = 8.0f;
+constexpr float kShadowMaxSpan = 160.0f;
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
@@ -44,6 +51,8 @@ struct ResolvedMaterial {
   Shading shading = Shading::Lit;
   BlendMode blend = BlendMode::Opaque;
   bool doubleSided = false;
+  bool castsShadow = false;
+  bool slopeMarks = false;
   Color color{1.0f}, color2{0.0f}, emission{0.0f};
 };
 
@@ -94,6 +103,12 @@ struct Renderer::Impl {
   GLuint meshProgram = 0, spriteProgram = 0;
   GLint uModel = -1, uMeshViewProjection = -1, uNormalMatrix = -1, uMode = -1, uColor = -1, uColor2 = -1,
         uEmission = -1, uToLight = -1, uLightColor = -1, uAmbient = -1;
+  GLint uShadowOn = -1, uLightViewProjection = -1, uShadowTexel = -1, uShadowMap = -1, uSlopeMarks = -1;
+  GLuint shadowProgram = 0, shadowFbo = 0, shadowTexture = 0;
+  GLint uShadowModel = -1, uShadowLightViewProjection = -1;
+  bool shadowsActive = false;  // the current camera's opaque pass samples the shadow map
+  Mat4 lightViewProjection{1.0f};
+  float shadowTexel = 0.0f;  // one texel of the map in its texture coordinates
   GLint uSpriteViewProjection = -1, uTexture = -1;
   GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
   GLuint whiteTexture = 0;
@@ -106,6 +121,7 @@ struct Renderer::Impl {
   std::map<std::uint64_t, GLuint> fontTextures;
 
   glm::ivec2 drawable{0};
+  glm::ivec4 cameraViewport{0};
   bool inCamera = false, inOverlay = false;
   OrthoCamera camera;
   Mat4 view{1.0f}, viewProjection{1.0f};
@@ -203,6 +219,9 @@ struct Renderer::Impl {
     const Vec3 lightColor(light.color), ambient(light.ambient);
     gl::Uniform3fv(uLightColor, 1, glm::value_ptr(lightColor));
     gl::Uniform3fv(uAmbient, 1, glm::value_ptr(ambient));
+    const bool lit = m.shading == Shading::Lit;
+    gl::Uniform1i(uShadowOn, lit && shadowsActive ? 1 : 0);
+    gl::Uniform1i(uSlopeMarks, lit && m.slopeMarks ? 1 : 0);
     if (m.doubleSided || m.shading == Shading::Backdrop) {
       gl::Disable(GL_CULL_FACE);
     } else {
@@ -215,6 +234,126 @@ struct Renderer::Impl {
     gl::DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += mesh->indexCount / 3;
+  }
+
+  // Sets up the shadow map for the queued opaque meshes: fits the light's view around what the camera
+  // sees of them, then draws the casters' depth. Leaves shadowsActive false when nothing casts.
+  void RenderShadowMap(const DirectionalLight& light, RenderStats& stats) {
+    shadowsActive = false;
+    if (!shadowFbo) return;
+    // What the camera can see, as a world box: the eight corners of its view volume.
+    const Mat4 toWorld = glm::inverse(viewProjection);
+    Aabb view;
+    for (int i = 0; i < 8; ++i) {
+      const Vec4 p = toWorld * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+      view.Encapsulate(Vec3(p) / p.w);
+    }
+    Aabb scene;
+    bool anyCaster = false;
+    for (const MeshItem& item : opaque) {
+      if (item.material.shading != Shading::Lit) continue;
+      const GpuMesh* mesh = FindMesh(item.mesh);
+      if (!mesh || mesh->bounds.IsEmpty()) continue;
+      const Aabb bounds = mesh->bounds.Transformed(item.model);
+      scene.Encapsulate(bounds.min);
+      scene.Encapsulate(bounds.max);
+      anyCaster = anyCaster || item.material.castsShadow;
+    }
+    if (!anyCaster || scene.IsEmpty()) return;
+    const Vec3 lo = glm::max(scene.min, view.min), hi = glm::min(scene.max, view.max);
+    if (glm::any(glm::greaterThan(lo, hi))) return;
+
+    const Vec3 dir = glm::normalize(light.direction);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    const Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
+    Aabb inLight;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+      inLight.Encapsulate(Vec3(lightView * Vec4(corner, 1.0f)));
+    }
+    const Vec3 size = inLight.max - inLight.min;
+    const float span = std::min(std::ceil(std::max(size.x, size.y) / kShadowSpanStep) * kShadowSpanStep, kShadowMaxSpan);
+    const float texel = span / static_cast<float>(kShadowMapSize);
+    const float left = std::floor((inLight.min.x + inLight.max.x - span) * 0.5f / texel) * texel;
+    const float bottom = std::floor((inLight.min.y + inLight.max.y - span) * 0.5f / texel) * texel;
+    // View space looks down -z: the nearest point has the largest z. Casters a little outside the
+    // box (a platform just off screen) still count.
+    const Mat4 projection = glm::ortho(left, left + span, bottom, bottom + span, -inLight.max.z - 4.0f, -inLight.min.z + 1.0f);
+    lightViewProjection = projection * lightView;
+    shadowTexel = 1.0f / static_cast<float>(kShadowMapSize);
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Disable(GL_BLEND);
+    // The far faces of the casters go into the map: the lit faces are then never behind their own
+    // depth, so flat floors do not speckle themselves.
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_FRONT);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    gl::UseProgram(shadowProgram);
+    gl::UniformMatrix4fv(uShadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (const MeshItem& item : opaque) {
+      if (!item.material.castsShadow) continue;
+      const GpuMesh* mesh = FindMesh(item.mesh);
+      if (!mesh) continue;
+      if (item.material.doubleSided) gl::Disable(GL_CULL_FACE);
+      else {
+        gl::Enable(GL_CULL_FACE);
+        gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
+      }
+      gl::UniformMatrix4fv(uShadowModel, 1, GL_FALSE, glm::value_ptr(item.model));
+      gl::BindVertexArray(mesh->vao);
+      gl::DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.shadowDrawCalls;
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::CullFace(GL_BACK);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(cameraViewport.x, cameraViewport.y, cameraViewport.z, cameraViewport.w);
+    gl::Scissor(cameraViewport.x, cameraViewport.y, cameraViewport.z, cameraViewport.w);
+    gl::Enable(GL_SCISSOR_TEST);
+
+    gl::UseProgram(meshProgram);
+    gl::UniformMatrix4fv(uLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    gl::Uniform1f(uShadowTexel, shadowTexel);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl::ActiveTexture(GL_TEXTURE0);
+    shadowsActive = true;
+  }
+
+  // The depth texture and framebuffer of the shadow map; without them the scene is drawn unshadowed.
+  void CreateShadowMap() {
+    gl::GenTextures(1, &shadowTexture);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_INT, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl::GenFramebuffers(1, &shadowFbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    gl::DrawBuffers(1, &none);
+    gl::ReadBuffer(GL_NONE);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      LogWarning("renderer: no shadow map (its framebuffer is incomplete); pieces cast no shadows");
+      gl::DeleteFramebuffers(1, &shadowFbo);
+      gl::DeleteTextures(1, &shadowTexture);
+      shadowFbo = shadowTexture = 0;
+    }
   }
 
   void ResetQueues() {
@@ -238,6 +377,8 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   if (!s.meshProgram) return nullptr;
   s.spriteProgram = detail::BuildProgram(detail::kSpriteVertexShader, detail::kSpriteFragmentShader, gles, error);
   if (!s.spriteProgram) return nullptr;
+  s.shadowProgram = detail::BuildProgram(detail::kShadowVertexShader, detail::kShadowFragmentShader, gles, error);
+  if (!s.shadowProgram) return nullptr;
 
   auto loc = [](GLuint p, const char* name) { return gl::GetUniformLocation(p, name); };
   s.uModel = loc(s.meshProgram, "uModel");
@@ -250,6 +391,16 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   s.uToLight = loc(s.meshProgram, "uToLight");
   s.uLightColor = loc(s.meshProgram, "uLightColor");
   s.uAmbient = loc(s.meshProgram, "uAmbient");
+  s.uShadowOn = loc(s.meshProgram, "uShadowOn");
+  s.uLightViewProjection = loc(s.meshProgram, "uLightViewProjection");
+  s.uShadowTexel = loc(s.meshProgram, "uShadowTexel");
+  s.uShadowMap = loc(s.meshProgram, "uShadowMap");
+  s.uSlopeMarks = loc(s.meshProgram, "uSlopeMarks");
+  gl::UseProgram(s.meshProgram);
+  gl::Uniform1i(s.uShadowMap, 1);
+  s.uShadowModel = loc(s.shadowProgram, "uModel");
+  s.uShadowLightViewProjection = loc(s.shadowProgram, "uLightViewProjection");
+  s.CreateShadowMap();
   s.uSpriteViewProjection = loc(s.spriteProgram, "uViewProjection");
   s.uTexture = loc(s.spriteProgram, "uTexture");
   gl::UseProgram(s.spriteProgram);
@@ -306,6 +457,9 @@ Renderer::~Renderer() {
   if (s.spriteIbo) gl::DeleteBuffers(1, &s.spriteIbo);
   if (s.meshProgram) gl::DeleteProgram(s.meshProgram);
   if (s.spriteProgram) gl::DeleteProgram(s.spriteProgram);
+  if (s.shadowProgram) gl::DeleteProgram(s.shadowProgram);
+  if (s.shadowFbo) gl::DeleteFramebuffers(1, &s.shadowFbo);
+  if (s.shadowTexture) gl::DeleteTextures(1, &s.shadowTexture);
 }
 
 MeshHandle Renderer::CreateMesh(const MeshData& data) {
@@ -427,6 +581,7 @@ void Renderer::BeginCamera(const OrthoCamera& camera) {
   s.view = camera.View();
   s.viewProjection = camera.Projection(aspect) * s.view;
   s.viewMirrored = glm::determinant(glm::mat3(s.view)) < 0.0f;
+  s.cameraViewport = glm::ivec4(x, y, w, h);
   gl::Viewport(x, y, w, h);
   gl::Scissor(x, y, w, h);
   gl::Enable(GL_SCISSOR_TEST);
@@ -451,6 +606,8 @@ void Renderer::DrawMesh(MeshHandle mesh, const Material& material, const Mat4& m
   m.shading = material.shading();
   m.blend = material.blend();
   m.doubleSided = material.doubleSided();
+  m.castsShadow = material.castsShadow();
+  m.slopeMarks = material.slopeMarks();
   switch (m.shading) {
     case Shading::Lit:
     case Shading::Unlit:
@@ -584,6 +741,7 @@ void Renderer::EndCamera() {
   gl::Disable(GL_BLEND);
   for (const MeshItem& item : s.background) s.DrawMeshItem(item, _light, _stats);
 
+  s.RenderShadowMap(_light, _stats);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_TRUE);

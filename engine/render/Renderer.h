@@ -59,7 +59,8 @@ struct ScreenRect {
 };
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;        // of the cameras' own passes
+  int shadowDrawCalls = 0;  // of the shadow map's depth pass
   int triangles = 0;
   int cameras = 0;
   int particles = 0;
