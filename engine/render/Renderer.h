@@ -34,8 +34,12 @@ namespace engine {
 class GraphicsDevice;
 
 struct DirectionalLight {
-  Vec3 direction = glm::normalize(Vec3(-0.4f, -1.0f, 0.6f));  // the way the light travels, world space
-  Color color{1.0f, 0.98f, 0.92f, 1.0f};
+  // The way the light travels, world space. Mostly down and to the left, hardly along z: seen by a camera
+  // pitched down from -z, a shadow then falls down and left of its caster on screen, clear of it, where
+  // a light from behind the camera would hide it behind the caster's own image.
+  Vec3 direction = glm::normalize(Vec3(-0.5f, -1.0f, 0.15f));
+  // Scaled so that a flat top face is as bright as under the earlier, steeper light.
+  Color color{0.915f, 0.897f, 0.842f, 1.0f};
   Color ambient{0.36f, 0.36f, 0.44f, 1.0f};
 };
 
