@@ -93,4 +93,9 @@ void MeshRenderer::Draw(DrawContext& context) {
   context.renderer.DrawMesh(handle, _material, transform().localToWorld());
 }
 
+void MeshRenderer::DrawShadow(DrawContext& context) {
+  if (!_mesh || !_material.castsShadow()) return;
+  context.renderer.DrawShadowCaster(context.system.GpuMesh(_mesh), _material, transform().localToWorld());
+}
+
 }  // namespace engine

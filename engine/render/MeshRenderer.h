@@ -42,6 +42,7 @@ class MeshRenderer : public Renderable {
 
   bool WorldBounds(Aabb& out) const override;
   void Draw(DrawContext& context) override;
+  void DrawShadow(DrawContext& context) override;
 
  protected:
   Material _material;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -127,6 +128,7 @@ struct Renderer::Impl {
   Mat4 view{1.0f}, viewProjection{1.0f};
   bool viewMirrored = false;
   std::vector<MeshItem> background, opaque, transparentMeshes;
+  std::vector<MeshItem> shadowOnly;  // casters out of view
   std::vector<SpriteRange> sprites;
   std::vector<TransparentItem> transparent;
   std::vector<SpriteVertex> spriteVertices;
@@ -236,6 +238,23 @@ struct Renderer::Impl {
     stats.triangles += mesh->indexCount / 3;
   }
 
+  // One caster into the bound shadow map, far faces only (double-sided ones whole).
+  void DrawCasterDepth(const MeshItem& item, RenderStats& stats) {
+    if (!item.material.castsShadow) return;
+    const GpuMesh* mesh = FindMesh(item.mesh);
+    if (!mesh) return;
+    if (item.material.doubleSided) {
+      gl::Disable(GL_CULL_FACE);
+    } else {
+      gl::Enable(GL_CULL_FACE);
+      gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
+    }
+    gl::UniformMatrix4fv(uShadowModel, 1, GL_FALSE, glm::value_ptr(item.model));
+    gl::BindVertexArray(mesh->vao);
+    gl::DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.shadowDrawCalls;
+  }
+
   // Sets up the shadow map for the queued opaque meshes: fits the light's view around what the camera
   // sees of them, then draws the casters' depth. Leaves shadowsActive false when nothing casts.
   void RenderShadowMap(const DirectionalLight& light, RenderStats& stats) {
@@ -248,18 +267,25 @@ struct Renderer::Impl {
       const Vec4 p = toWorld * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
       view.Encapsulate(Vec3(p) / p.w);
     }
-    Aabb scene;
-    bool anyCaster = false;
-    for (const MeshItem& item : opaque) {
-      if (item.material.shading != Shading::Lit) continue;
-      const GpuMesh* mesh = FindMesh(item.mesh);
-      if (!mesh || mesh->bounds.IsEmpty()) continue;
-      const Aabb bounds = mesh->bounds.Transformed(item.model);
-      scene.Encapsulate(bounds.min);
-      scene.Encapsulate(bounds.max);
-      anyCaster = anyCaster || item.material.castsShadow;
+    // The lit meshes in view receive; every caster, in view or not, goes into the map.
+    Aabb scene, casters;
+    for (const std::vector<MeshItem>* list : {&opaque, &shadowOnly}) {
+      for (const MeshItem& item : *list) {
+        if (item.material.shading != Shading::Lit) continue;
+        const GpuMesh* mesh = FindMesh(item.mesh);
+        if (!mesh || mesh->bounds.IsEmpty()) continue;
+        const Aabb bounds = mesh->bounds.Transformed(item.model);
+        if (list == &opaque) {
+          scene.Encapsulate(bounds.min);
+          scene.Encapsulate(bounds.max);
+        }
+        if (item.material.castsShadow) {
+          casters.Encapsulate(bounds.min);
+          casters.Encapsulate(bounds.max);
+        }
+      }
     }
-    if (!anyCaster || scene.IsEmpty()) return;
+    if (casters.IsEmpty() || scene.IsEmpty()) return;
     const Vec3 lo = glm::max(scene.min, view.min), hi = glm::min(scene.max, view.max);
     if (glm::any(glm::greaterThan(lo, hi))) return;
 
@@ -267,18 +293,23 @@ struct Renderer::Impl {
     const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
     const Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
     Aabb inLight;
+    float nearest = -std::numeric_limits<float>::max();  // the casters' point closest to the light
     for (int i = 0; i < 8; ++i) {
       const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
       inLight.Encapsulate(Vec3(lightView * Vec4(corner, 1.0f)));
+      const Vec3 casterCorner(i & 1 ? casters.max.x : casters.min.x, i & 2 ? casters.max.y : casters.min.y,
+                              i & 4 ? casters.max.z : casters.min.z);
+      nearest = std::max(nearest, (lightView * Vec4(casterCorner, 1.0f)).z);
     }
     const Vec3 size = inLight.max - inLight.min;
     const float span = std::min(std::ceil(std::max(size.x, size.y) / kShadowSpanStep) * kShadowSpanStep, kShadowMaxSpan);
     const float texel = span / static_cast<float>(kShadowMapSize);
     const float left = std::floor((inLight.min.x + inLight.max.x - span) * 0.5f / texel) * texel;
     const float bottom = std::floor((inLight.min.y + inLight.max.y - span) * 0.5f / texel) * texel;
-    // View space looks down -z: the nearest point has the largest z. Casters a little outside the
-    // box (a platform just off screen) still count.
-    const Mat4 projection = glm::ortho(left, left + span, bottom, bottom + span, -inLight.max.z - 4.0f, -inLight.min.z + 1.0f);
+    // View space looks down -z: the nearest point has the largest z. The map reaches up the light to the
+    // nearest caster, even one out of view.
+    const float nearZ = std::max(inLight.max.z, nearest) + 1.0f;
+    const Mat4 projection = glm::ortho(left, left + span, bottom, bottom + span, -nearZ, -inLight.min.z + 1.0f);
     lightViewProjection = projection * lightView;
     shadowTexel = 1.0f / static_cast<float>(kShadowMapSize);
 
@@ -298,20 +329,8 @@ struct Renderer::Impl {
     gl::PolygonOffset(1.5f, 2.0f);
     gl::UseProgram(shadowProgram);
     gl::UniformMatrix4fv(uShadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const MeshItem& item : opaque) {
-      if (!item.material.castsShadow) continue;
-      const GpuMesh* mesh = FindMesh(item.mesh);
-      if (!mesh) continue;
-      if (item.material.doubleSided) gl::Disable(GL_CULL_FACE);
-      else {
-        gl::Enable(GL_CULL_FACE);
-        gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-      }
-      gl::UniformMatrix4fv(uShadowModel, 1, GL_FALSE, glm::value_ptr(item.model));
-      gl::BindVertexArray(mesh->vao);
-      gl::DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats.shadowDrawCalls;
-    }
+    for (const MeshItem& item : opaque) DrawCasterDepth(item, stats);
+    for (const MeshItem& item : shadowOnly) DrawCasterDepth(item, stats);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::CullFace(GL_BACK);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -360,6 +379,7 @@ struct Renderer::Impl {
     background.clear();
     opaque.clear();
     transparentMeshes.clear();
+    shadowOnly.clear();
     sprites.clear();
     transparent.clear();
     spriteVertices.clear();
@@ -632,6 +652,19 @@ void Renderer::DrawMesh(MeshHandle mesh, const Material& material, const Mat4& m
   } else {
     s.opaque.push_back(item);
   }
+}
+
+void Renderer::DrawShadowCaster(MeshHandle mesh, const Material& material, const Mat4& model) {
+  Impl& s = *_impl;
+  assert(s.inCamera && "DrawShadowCaster outside BeginCamera/EndCamera");
+  if (!material.castsShadow() || !s.FindMesh(mesh.id)) return;
+  MeshItem item;
+  item.mesh = mesh.id;
+  item.model = model;
+  item.material.shading = Shading::Lit;
+  item.material.castsShadow = true;
+  item.material.doubleSided = material.doubleSided();
+  s.shadowOnly.push_back(item);
 }
 
 void Renderer::DrawBackdrop(const Color& bottom, const Color& top) {

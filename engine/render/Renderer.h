@@ -94,6 +94,9 @@ class Renderer {
   void BeginCamera(const OrthoCamera& camera);
   // The material is read at the call; it need not outlive it.
   void DrawMesh(MeshHandle mesh, const Material& material, const Mat4& model);
+  // A mesh that is off screen but whose shadow may fall in view: drawn into the shadow map only (and only
+  // when its material casts shadows).
+  void DrawShadowCaster(MeshHandle mesh, const Material& material, const Mat4& model);
   // Full-viewport vertical gradient behind everything else of the camera.
   void DrawBackdrop(const Color& bottom, const Color& top);
   void DrawParticles(const ParticleSystem& system, const Mat4& emitterToWorld);

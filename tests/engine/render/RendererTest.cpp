@@ -287,6 +287,29 @@ TEST_F(RendererTest, OpaqueLitMeshesShadowWhatLiesBelowThemAlongTheLight) {
   renderer->DestroyMesh(box);
 }
 
+TEST_F(RendererTest, ACasterOutOfViewIsNotDrawnButItsShadowIs) {
+  const MeshHandle box = renderer->CreateMesh(MakeBoxMesh());
+  DirectionalLight light;
+  light.direction = glm::normalize(Vec3(1.0f, -1.0f, 0.0f));
+  Material floor, caster;
+  floor.SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1.0f));
+  caster.SetColor("_Color", Color(1.0f, 0.0f, 0.0f, 1.0f));
+  renderer->BeginFrame();
+  renderer->SetLight(light);
+  renderer->BeginCamera(LookingDown());
+  renderer->DrawMesh(box, floor, BoxAt({0.0f, -0.25f, 0.0f}, {8.0f, 0.5f, 12.0f}));
+  renderer->DrawShadowCaster(box, caster, BoxAt({-2.0f, 3.0f, 0.0f}, {2.0f, 0.5f, 2.0f}));
+  renderer->EndCamera();
+  renderer->EndFrame();
+  const Image frame = renderer->ReadPixels();
+  const int lit = Brightness(frame, PixelOf(1.0f, 3.5f));
+  EXPECT_LT(Brightness(frame, PixelOf(1.0f, 0.0f)), lit * 2 / 3);
+  EXPECT_NEAR(Brightness(frame, PixelOf(-2.0f, 0.0f)), lit, 6) << "the caster itself is not drawn";
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
+  renderer->DestroyMesh(box);
+}
+
 TEST_F(RendererTest, ASlopeWithMarksShadesUnlikeAFlatFloorOfItsColour) {
   const MeshHandle box = renderer->CreateMesh(MakeBoxMesh());
   DirectionalLight light;
