@@ -33,10 +33,18 @@ constexpr float kKindParticle = 2.0f;
 
 // The shadow map: square, low resolution (cheap in software GL), covering what the camera sees.
 constexpr int kShadowMapSize = 1024;
-// Its side in world units is rounded up to this step, and its corner to whole texels, so the map's
-// grid stays put while the camera glides and shadow edges do not crawl.
+// Its side in world units is rounded up to kShadowSpanStep, its corner and depth range to kShadowSnap: the
+// map's grid stays put while the camera glides (shadow edges do not crawl), and a map whose casters and
+// window have not changed since the last frame is kept rather than drawn again.
 constexpr float kShadowSpanStep = 8.0f;
+constexpr float kShadowSnap = 4.0f;
 constexpr float kShadowMaxSpan = 160.0f;
+
+// FNV-1a over raw bytes: a cheap fingerprint of what went into the shadow map.
+void HashBytes(std::uint64_t& hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -104,12 +112,12 @@ struct Renderer::Impl {
   GLuint meshProgram = 0, spriteProgram = 0;
   GLint uModel = -1, uMeshViewProjection = -1, uNormalMatrix = -1, uMode = -1, uColor = -1, uColor2 = -1,
         uEmission = -1, uToLight = -1, uLightColor = -1, uAmbient = -1;
-  GLint uShadowOn = -1, uLightViewProjection = -1, uShadowTexel = -1, uShadowMap = -1, uSlopeMarks = -1;
+  GLint uShadowOn = -1, uLightViewProjection = -1, uShadowMap = -1, uSlopeMarks = -1;
   GLuint shadowProgram = 0, shadowFbo = 0, shadowTexture = 0;
   GLint uShadowModel = -1, uShadowLightViewProjection = -1;
   bool shadowsActive = false;  // the current camera's opaque pass samples the shadow map
   Mat4 lightViewProjection{1.0f};
-  float shadowTexel = 0.0f;  // one texel of the map in its texture coordinates
+  std::uint64_t shadowContent = 0;  // fingerprint of the map's window and casters; 0 when nothing is drawn in it
   GLint uSpriteViewProjection = -1, uTexture = -1;
   GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
   GLuint whiteTexture = 0;
@@ -256,7 +264,8 @@ struct Renderer::Impl {
   }
 
   // Sets up the shadow map for the queued opaque meshes: fits the light's view around what the camera
-  // sees of them, then draws the casters' depth. Leaves shadowsActive false when nothing casts.
+  // sees of them, then draws the casters' depth unless the map already holds exactly that. Leaves
+  // shadowsActive false when nothing casts.
   void RenderShadowMap(const DirectionalLight& light, RenderStats& stats) {
     shadowsActive = false;
     if (!shadowFbo) return;
@@ -302,16 +311,44 @@ struct Renderer::Impl {
       nearest = std::max(nearest, (lightView * Vec4(casterCorner, 1.0f)).z);
     }
     const Vec3 size = inLight.max - inLight.min;
-    const float span = std::min(std::ceil(std::max(size.x, size.y) / kShadowSpanStep) * kShadowSpanStep, kShadowMaxSpan);
-    const float texel = span / static_cast<float>(kShadowMapSize);
-    const float left = std::floor((inLight.min.x + inLight.max.x - span) * 0.5f / texel) * texel;
-    const float bottom = std::floor((inLight.min.y + inLight.max.y - span) * 0.5f / texel) * texel;
+    // One snap step more than needed, so the snapped corner still leaves the whole box inside.
+    const float span = std::min(std::ceil((std::max(size.x, size.y) + kShadowSnap) / kShadowSpanStep) * kShadowSpanStep,
+                                kShadowMaxSpan);
+    auto snapDown = [](float v) { return std::floor(v / kShadowSnap) * kShadowSnap; };
+    const float left = snapDown(inLight.min.x), bottom = snapDown(inLight.min.y);
     // View space looks down -z: the nearest point has the largest z. The map reaches up the light to the
     // nearest caster, even one out of view.
-    const float nearZ = std::max(inLight.max.z, nearest) + 1.0f;
-    const Mat4 projection = glm::ortho(left, left + span, bottom, bottom + span, -nearZ, -inLight.min.z + 1.0f);
+    const float nearZ = -snapDown(std::max(inLight.max.z, nearest) + 1.0f + kShadowSnap);
+    const float farZ = -snapDown(inLight.min.z - 1.0f);
+    const Mat4 projection = glm::ortho(left, left + span, bottom, bottom + span, nearZ, farZ);
     lightViewProjection = projection * lightView;
-    shadowTexel = 1.0f / static_cast<float>(kShadowMapSize);
+
+    std::uint64_t content = 14695981039346656037ull;
+    HashBytes(content, &lightViewProjection, sizeof lightViewProjection);
+    for (const std::vector<MeshItem>* list : {&opaque, &shadowOnly}) {
+      for (const MeshItem& item : *list) {
+        if (!item.material.castsShadow) continue;
+        HashBytes(content, &item.mesh, sizeof item.mesh);
+        HashBytes(content, &item.model, sizeof item.model);
+        HashBytes(content, &item.material.doubleSided, sizeof item.material.doubleSided);
+      }
+    }
+    if (content == 0) content = 1;
+    if (content != shadowContent) {
+      DrawShadowMap(stats);
+      shadowContent = content;
+    }
+
+    gl::UseProgram(meshProgram);
+    gl::UniformMatrix4fv(uLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl::ActiveTexture(GL_TEXTURE0);
+    shadowsActive = true;
+  }
+
+  // Draws the casters' depth into the map through lightViewProjection, then returns to the camera's viewport.
+  void DrawShadowMap(RenderStats& stats) {
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     gl::Disable(GL_SCISSOR_TEST);
@@ -337,14 +374,6 @@ struct Renderer::Impl {
     gl::Viewport(cameraViewport.x, cameraViewport.y, cameraViewport.z, cameraViewport.w);
     gl::Scissor(cameraViewport.x, cameraViewport.y, cameraViewport.z, cameraViewport.w);
     gl::Enable(GL_SCISSOR_TEST);
-
-    gl::UseProgram(meshProgram);
-    gl::UniformMatrix4fv(uLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    gl::Uniform1f(uShadowTexel, shadowTexel);
-    gl::ActiveTexture(GL_TEXTURE1);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
-    gl::ActiveTexture(GL_TEXTURE0);
-    shadowsActive = true;
   }
 
   // The depth texture and framebuffer of the shadow map; without them the scene is drawn unshadowed.
@@ -413,7 +442,6 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   s.uAmbient = loc(s.meshProgram, "uAmbient");
   s.uShadowOn = loc(s.meshProgram, "uShadowOn");
   s.uLightViewProjection = loc(s.meshProgram, "uLightViewProjection");
-  s.uShadowTexel = loc(s.meshProgram, "uShadowTexel");
   s.uShadowMap = loc(s.meshProgram, "uShadowMap");
   s.uSlopeMarks = loc(s.meshProgram, "uSlopeMarks");
   gl::UseProgram(s.meshProgram);

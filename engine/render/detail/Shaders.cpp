@@ -44,22 +44,18 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uShadowOn;
 uniform mat4 uLightViewProjection;
-uniform float uShadowTexel;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uSlopeMarks;
 out vec4 fragColor;
 
-// 1 where the light reaches the point, 0 in full shadow; four filtered taps soften the edge.
+// 1 where the light reaches the point, 0 in full shadow; the map's filtered compare softens the edge.
 float LightReaching(vec3 n) {
   if (uShadowOn == 0) return 1.0;
   // Looked up a little off the surface, so a face never shadows itself.
   vec4 p = uLightViewProjection * vec4(vWorld + n * 0.06, 1.0);
   vec3 c = p.xyz / p.w * 0.5 + 0.5;
   if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
-  float d = uShadowTexel * 0.75;
-  float sum = texture(uShadowMap, vec3(c.xy + vec2(-d, -d), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d, -d), c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(-d, d), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d, d), c.z));
-  return sum * 0.25;
+  return texture(uShadowMap, c);
 }
 
 // Chevrons pointing downhill across a tilted face, centred on the mesh: 1 on a band, 0 between, and -1
