@@ -547,6 +547,7 @@ void Renderer::DestroyMesh(MeshHandle handle) {
   Impl& s = *_impl;
   GpuMesh* m = s.FindMesh(handle.id);
   if (!m || handle.id == s.backdropQuad) return;
+  s.shadowContent = 0;  // a new mesh may take this handle: the map's fingerprint would not see the change
   gl::DeleteVertexArrays(1, &m->vao);
   gl::DeleteBuffers(1, &m->vbo);
   gl::DeleteBuffers(1, &m->ibo);

@@ -280,10 +280,36 @@ TEST_F(RendererTest, OpaqueLitMeshesShadowWhatLiesBelowThemAlongTheLight) {
     } else {
       EXPECT_NEAR(shaded, lit, 6);
     }
-    EXPECT_EQ(renderer->stats().shadowDrawCalls, c.shadows ? 2 : 1) << "the floor casts too";
     // The floor never shadows itself.
     EXPECT_NEAR(Brightness(frame, PixelOf(-1.5f, -3.5f)), lit, 6);
   }
+  renderer->DestroyMesh(box);
+}
+
+TEST_F(RendererTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoves) {
+  const MeshHandle box = renderer->CreateMesh(MakeBoxMesh());
+  DirectionalLight light;
+  light.direction = glm::normalize(Vec3(1.0f, -1.0f, 0.0f));
+  Material floor, caster;
+  floor.SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1.0f));
+  auto draw = [&](float casterZ) {
+    renderer->BeginFrame();
+    renderer->SetLight(light);
+    renderer->BeginCamera(LookingDown());
+    renderer->DrawMesh(box, floor, BoxAt({0.0f, -0.25f, 0.0f}, {8.0f, 0.5f, 12.0f}));
+    renderer->DrawMesh(box, caster, BoxAt({-2.0f, 3.0f, casterZ}, {2.0f, 0.5f, 2.0f}));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    return renderer->ReadPixels();
+  };
+  draw(0.0f);
+  const Image again = draw(0.0f);
+  EXPECT_EQ(renderer->stats().shadowDrawCalls, 0) << "nothing changed: the last map serves";
+  EXPECT_LT(Brightness(again, PixelOf(1.0f, 0.0f)), Brightness(again, PixelOf(1.0f, 3.5f)) * 2 / 3);
+  // The caster moves 3.5 along z: so does its shadow, however the map's window falls.
+  const Image moved = draw(3.5f);
+  EXPECT_EQ(renderer->stats().shadowDrawCalls, 2) << "the floor and the caster";
+  EXPECT_LT(Brightness(moved, PixelOf(1.0f, 3.5f)), Brightness(moved, PixelOf(1.0f, 0.0f)) * 2 / 3);
   renderer->DestroyMesh(box);
 }
 
