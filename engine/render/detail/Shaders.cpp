@@ -58,13 +58,14 @@ float LightReaching(vec3 n) {
   return texture(uShadowMap, c);
 }
 
-// Chevrons pointing downhill across a tilted face, centred on the mesh: 1 on a band, 0 between, and -1
+// Chevrons pointing downhill across a tilted face: 1 on a band, 0 between, and -1
 // off slopes (flat faces, sides, meshes without marks).
 float SlopeBand(vec3 n) {
   if (uSlopeMarks == 0 || n.y > 0.995 || n.y < 0.3) return -1.0;
   vec2 down = normalize(n.xz);
-  vec2 q = vWorld.xz - uModel[3].xz;
-  float along = dot(q, down), across = dot(q, vec2(-down.y, down.x));
+  // Along the slope from the world's origin, so ramps laid end to end keep one rhythm; across it from the
+  // mesh's middle, so the chevrons are centred on each ramp.
+  float along = dot(vWorld.xz, down), across = dot(vWorld.xz - uModel[3].xz, vec2(-down.y, down.x));
   float x = (along + abs(across) * 0.7) / 1.4;
   float wave = abs(fract(x) - 0.5) * 2.0;
   float w = max(fwidth(x) * 2.0, 0.02);
