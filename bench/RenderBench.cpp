@@ -1,5 +1,6 @@
 // Drawing a level-sized scene offscreen at the phone's 720 x 1280: 200 lit boxes under the follow camera's
-// angle over a gradient backdrop, alone and with rain. Real time gives the frame rate; the process CPU time
+// angle over a gradient backdrop, alone, with rain, and with one box moving (so the shadow map is drawn
+// again every frame; a still scene keeps the last one). Real time gives the frame rate; the process CPU time
 // includes the software rasteriser's threads when the GL is llvmpipe.
 #include <benchmark/benchmark.h>
 
@@ -43,9 +44,13 @@ struct Scene {
     engine.Provide<engine::Screen>(&screen);
     engine.StartEmptyScene("Bench");
 
+    // As in the game, the backdrop has a camera and a layer of its own, which the follow camera leaves out.
+    const int backgroundLayer = *engine.layers().Define("Background");
     engine::SceneObject& back = engine.CreateObject("Back");
+    back.SetLayer(backgroundLayer);
     auto& backCamera = back.AddComponent<engine::Camera>();
     backCamera.SetDepth(-1.0f);
+    backCamera.SetCullingMask({"Background"});
     auto& backdrop = back.AddComponent<engine::Backdrop>();
     backdrop.material().SetColor("_BottomColor", engine::Color(0.1f, 0.06f, 0.1f, 1.0f));
     backdrop.material().SetColor("_TopColor", engine::Color(0.2f, 0.03f, 0.22f, 1.0f));
@@ -56,6 +61,7 @@ struct Scene {
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.SetOrthographicSize(15.0f);
     camera.SetClearFlags(engine::CameraClear::DepthOnly);
+    camera.SetHiddenLayers({"Background"});
 
     const engine::Color palette[] = {{0.2f, 0.6f, 0.9f, 1}, {1.0f, 0.5f, 0.2f, 1}, {1.0f, 0.8f, 0.2f, 1},
                                      {0.4f, 0.9f, 0.5f, 1}};
@@ -89,25 +95,34 @@ struct Scene {
 };
 
 // Argument: MSAA samples (the game asks for 4; the software rasteriser pays for each).
-void RenderFrames(benchmark::State& state, bool rain) {
+void RenderFrames(benchmark::State& state, bool rain, bool moving = false) {
   Scene scene(rain, static_cast<int>(state.range(0)));
   if (!scene.ok) {
     state.SkipWithError(("no GL context: " + scene.error).c_str());
     return;
   }
+  engine::Transform& mover = scene.engine.Find("Box55")->transform();
+  float lift = 0.0f;
   for (auto _ : state) {
+    if (moving) {
+      lift = lift > 2.0f ? 0.0f : lift + 0.05f;
+      mover.SetPosition({1.0f, lift, -9.0f});
+    }
     scene.engine.RunFrame(1.0f / 60.0f);
     scene.render->renderer()->Finish();
   }
   const engine::RenderStats& stats = scene.render->renderer()->stats();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
   state.counters["particles"] = stats.particles;
 }
 
 void BM_Render200Boxes720x1280(benchmark::State& state) { RenderFrames(state, false); }
 void BM_Render200BoxesWithRain720x1280(benchmark::State& state) { RenderFrames(state, true); }
+void BM_Render200BoxesOneMoving720x1280(benchmark::State& state) { RenderFrames(state, false, true); }
 BENCHMARK(BM_Render200Boxes720x1280)->Arg(4)->Arg(0)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render200BoxesWithRain720x1280)->Arg(4)->Arg(0)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render200BoxesOneMoving720x1280)->Arg(4)->Arg(0)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

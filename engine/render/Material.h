@@ -2,7 +2,9 @@
 // Surface description of a drawn mesh: a shading model, a blend mode and named colour properties.
 //
 // Properties each shading reads (absent ones take the default in brackets):
-//   Lit, Unlit  "_Color" (white), "_EmissionColor" (black; added after lighting)
+//   Lit, Unlit  "_Color" (white), "_EmissionColor" (black; added after lighting). Lit surfaces take the
+//               shadows of opaque Lit meshes that cast them (castsShadow), and a tilted Lit surface
+//               with slope marks carries light chevrons pointing downhill.
 //   Backdrop    "_BottomColor", "_TopColor" (black): a vertical gradient over the whole viewport,
 //               drawn behind everything else of its camera whatever the mesh and its transform
 //   BlobShadow  "_Color" (black, alpha 0.5): a disc fading out from the centre of the mesh's UVs,
@@ -39,11 +41,20 @@ class Material {
   // Both faces drawn (thin pieces seen from either side).
   bool doubleSided() const { return _doubleSided; }
   void SetDoubleSided(bool doubleSided) { _doubleSided = doubleSided; }
+  // Opaque Lit meshes darken what lies behind them along the light; the ball and the pick-ups, which
+  // carry their own soft blob shadows, turn this off.
+  bool castsShadow() const { return _castsShadow && _shading == Shading::Lit && _blend == BlendMode::Opaque; }
+  void SetCastsShadow(bool casts) { _castsShadow = casts; }
+  // Chevrons on the parts of the surface that tilt, so a ramp reads as a slope and shows which way is down.
+  bool slopeMarks() const { return _slopeMarks; }
+  void SetSlopeMarks(bool marks) { _slopeMarks = marks; }
 
  private:
   Shading _shading = Shading::Lit;
   BlendMode _blend = BlendMode::Opaque;
   bool _doubleSided = false;
+  bool _castsShadow = true;
+  bool _slopeMarks = false;
   // Few entries per material, so a flat list beats a map.
   std::vector<std::pair<std::string, Color>> _colors;
 };

@@ -35,6 +35,16 @@ void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
     ParseValue(j, d, ctx);
     r._material.SetDoubleSided(d);
   });
+  f.Custom("castShadows", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    bool casts = true;
+    ParseValue(j, casts, ctx);
+    r._material.SetCastsShadow(casts);
+  });
+  f.Custom("slopeMarks", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
+    bool marks = false;
+    ParseValue(j, marks, ctx);
+    r._material.SetSlopeMarks(marks);
+  });
   f.Custom("color", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
     Color c(1.0f);
     ParseValue(j, c, ctx);
@@ -81,6 +91,11 @@ void MeshRenderer::Draw(DrawContext& context) {
   if (!_mesh) return;
   const MeshHandle handle = context.system.GpuMesh(_mesh);
   context.renderer.DrawMesh(handle, _material, transform().localToWorld());
+}
+
+void MeshRenderer::DrawShadow(DrawContext& context) {
+  if (!_mesh || !_material.castsShadow()) return;
+  context.renderer.DrawShadowCaster(context.system.GpuMesh(_mesh), _material, transform().localToWorld());
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 //   shading      Lit | Unlit | Backdrop | BlobShadow  [Lit]
 //   blend        Opaque | Alpha | Additive  [Opaque]
 //   doubleSided  draw both faces  [false]
+//   castShadows  an opaque Lit mesh shadows what lies below it along the light  [true]
+//   slopeMarks   chevrons pointing downhill on its tilted faces (ramps)  [false]
 //   color        the material's "_Color"  [white]
 //   emission     the material's "_EmissionColor"  [black]
 //   colors       any named colours: {"_BottomColor": "#190f1a", ...}
@@ -40,6 +42,7 @@ class MeshRenderer : public Renderable {
 
   bool WorldBounds(Aabb& out) const override;
   void Draw(DrawContext& context) override;
+  void DrawShadow(DrawContext& context) override;
 
  protected:
   Material _material;

@@ -23,6 +23,10 @@ void EraseOne(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
+// How far up the light a part out of view may be and still shadow what is in it: above the tallest drop
+// from a piece to the floor under it in a level.
+constexpr float kShadowReach = 16.0f;
+
 std::uint32_t LayerBit(const SceneObject& o) { return o.layer() >= 0 && o.layer() < 32 ? 1u << o.layer() : 0u; }
 
 // Cameras in drawing order: lowest depth first, registration order among equals.
@@ -201,10 +205,19 @@ void RenderSystem::DrawFrame(Engine& engine) {
     const std::uint32_t mask = camera->LayerMask();
     renderer.BeginCamera(view);
     DrawContext context{renderer, *this, view};
+    const Vec3 upTheLight = -glm::normalize(_light.direction) * kShadowReach;
     for (Renderable* r : _renderables) {
       if (!(mask & LayerBit(r->object()))) continue;
       Aabb bounds;
-      if (r->WorldBounds(bounds) && (bounds.IsEmpty() || !frustum.Intersects(bounds))) continue;
+      if (r->WorldBounds(bounds) && (bounds.IsEmpty() || !frustum.Intersects(bounds))) {
+        if (bounds.IsEmpty()) continue;
+        // Its shadow falls down the light from it: the box swept that way may reach into view.
+        Aabb swept = bounds;
+        swept.Encapsulate(bounds.min - upTheLight);
+        swept.Encapsulate(bounds.max - upTheLight);
+        if (frustum.Intersects(swept)) r->DrawShadow(context);
+        continue;
+      }
       r->Draw(context);
     }
     renderer.EndCamera();

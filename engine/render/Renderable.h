@@ -32,6 +32,9 @@ class Renderable : public Component {
   virtual bool reportsVisibility() const { return true; }
   // Queues the part's drawing between the renderer's BeginCamera and EndCamera.
   virtual void Draw(DrawContext& context) = 0;
+  // Queues the part as a shadow caster only: it is out of the camera's view, but near enough up the light
+  // for its shadow to fall in it. Parts that cast no shadow leave this empty.
+  virtual void DrawShadow(DrawContext& /*context*/) {}
 
   // True while some camera saw it at the last visibility pass.
   bool isVisible() const { return _visible; }

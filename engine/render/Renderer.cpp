@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,21 @@ constexpr float kKindRect = 0.0f;
 constexpr float kKindText = 1.0f;
 constexpr float kKindParticle = 2.0f;
 
+// The shadow map: square, low resolution (cheap in software GL), covering what the camera sees.
+constexpr int kShadowMapSize = 1024;
+// Its side in world units is rounded up to kShadowSpanStep, its corner and depth range to kShadowSnap: the
+// map's grid stays put while the camera glides (shadow edges do not crawl), and a map whose casters and
+// window have not changed since the last frame is kept rather than drawn again.
+constexpr float kShadowSpanStep = 8.0f;
+constexpr float kShadowSnap = 4.0f;
+constexpr float kShadowMaxSpan = 160.0f;
+
+// FNV-1a over raw bytes: a cheap fingerprint of what went into the shadow map.
+void HashBytes(std::uint64_t& hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
@@ -44,6 +60,8 @@ struct ResolvedMaterial {
   Shading shading = Shading::Lit;
   BlendMode blend = BlendMode::Opaque;
   bool doubleSided = false;
+  bool castsShadow = false;
+  bool slopeMarks = false;
   Color color{1.0f}, color2{0.0f}, emission{0.0f};
 };
 
@@ -94,6 +112,12 @@ struct Renderer::Impl {
   GLuint meshProgram = 0, spriteProgram = 0;
   GLint uModel = -1, uMeshViewProjection = -1, uNormalMatrix = -1, uMode = -1, uColor = -1, uColor2 = -1,
         uEmission = -1, uToLight = -1, uLightColor = -1, uAmbient = -1;
+  GLint uShadowOn = -1, uLightViewProjection = -1, uShadowMap = -1, uSlopeMarks = -1;
+  GLuint shadowProgram = 0, shadowFbo = 0, shadowTexture = 0;
+  GLint uShadowModel = -1, uShadowLightViewProjection = -1;
+  bool shadowsActive = false;  // the current camera's opaque pass samples the shadow map
+  Mat4 lightViewProjection{1.0f};
+  std::uint64_t shadowContent = 0;  // fingerprint of the map's window and casters; 0 when nothing is drawn in it
   GLint uSpriteViewProjection = -1, uTexture = -1;
   GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
   GLuint whiteTexture = 0;
@@ -106,11 +130,13 @@ struct Renderer::Impl {
   std::map<std::uint64_t, GLuint> fontTextures;
 
   glm::ivec2 drawable{0};
+  glm::ivec4 cameraViewport{0};
   bool inCamera = false, inOverlay = false;
   OrthoCamera camera;
   Mat4 view{1.0f}, viewProjection{1.0f};
   bool viewMirrored = false;
   std::vector<MeshItem> background, opaque, transparentMeshes;
+  std::vector<MeshItem> shadowOnly;  // casters out of view
   std::vector<SpriteRange> sprites;
   std::vector<TransparentItem> transparent;
   std::vector<SpriteVertex> spriteVertices;
@@ -203,6 +229,9 @@ struct Renderer::Impl {
     const Vec3 lightColor(light.color), ambient(light.ambient);
     gl::Uniform3fv(uLightColor, 1, glm::value_ptr(lightColor));
     gl::Uniform3fv(uAmbient, 1, glm::value_ptr(ambient));
+    const bool lit = m.shading == Shading::Lit;
+    gl::Uniform1i(uShadowOn, lit && shadowsActive ? 1 : 0);
+    gl::Uniform1i(uSlopeMarks, lit && m.slopeMarks ? 1 : 0);
     if (m.doubleSided || m.shading == Shading::Backdrop) {
       gl::Disable(GL_CULL_FACE);
     } else {
@@ -217,10 +246,169 @@ struct Renderer::Impl {
     stats.triangles += mesh->indexCount / 3;
   }
 
+  // One caster into the bound shadow map, far faces only (double-sided ones whole).
+  void DrawCasterDepth(const MeshItem& item, RenderStats& stats) {
+    if (!item.material.castsShadow) return;
+    const GpuMesh* mesh = FindMesh(item.mesh);
+    if (!mesh) return;
+    if (item.material.doubleSided) {
+      gl::Disable(GL_CULL_FACE);
+    } else {
+      gl::Enable(GL_CULL_FACE);
+      gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
+    }
+    gl::UniformMatrix4fv(uShadowModel, 1, GL_FALSE, glm::value_ptr(item.model));
+    gl::BindVertexArray(mesh->vao);
+    gl::DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.shadowDrawCalls;
+  }
+
+  // Sets up the shadow map for the queued opaque meshes: fits the light's view around what the camera
+  // sees of them, then draws the casters' depth unless the map already holds exactly that. Leaves
+  // shadowsActive false when nothing casts.
+  void RenderShadowMap(const DirectionalLight& light, RenderStats& stats) {
+    shadowsActive = false;
+    if (!shadowFbo) return;
+    // What the camera can see, as a world box: the eight corners of its view volume.
+    const Mat4 toWorld = glm::inverse(viewProjection);
+    Aabb view;
+    for (int i = 0; i < 8; ++i) {
+      const Vec4 p = toWorld * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+      view.Encapsulate(Vec3(p) / p.w);
+    }
+    // The lit meshes in view receive; every caster, in view or not, goes into the map.
+    Aabb scene, casters;
+    for (const std::vector<MeshItem>* list : {&opaque, &shadowOnly}) {
+      for (const MeshItem& item : *list) {
+        if (item.material.shading != Shading::Lit) continue;
+        const GpuMesh* mesh = FindMesh(item.mesh);
+        if (!mesh || mesh->bounds.IsEmpty()) continue;
+        const Aabb bounds = mesh->bounds.Transformed(item.model);
+        if (list == &opaque) {
+          scene.Encapsulate(bounds.min);
+          scene.Encapsulate(bounds.max);
+        }
+        if (item.material.castsShadow) {
+          casters.Encapsulate(bounds.min);
+          casters.Encapsulate(bounds.max);
+        }
+      }
+    }
+    if (casters.IsEmpty() || scene.IsEmpty()) return;
+    const Vec3 lo = glm::max(scene.min, view.min), hi = glm::min(scene.max, view.max);
+    if (glm::any(glm::greaterThan(lo, hi))) return;
+
+    const Vec3 dir = glm::normalize(light.direction);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    const Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
+    Aabb inLight;
+    float nearest = -std::numeric_limits<float>::max();  // the casters' point closest to the light
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+      inLight.Encapsulate(Vec3(lightView * Vec4(corner, 1.0f)));
+      const Vec3 casterCorner(i & 1 ? casters.max.x : casters.min.x, i & 2 ? casters.max.y : casters.min.y,
+                              i & 4 ? casters.max.z : casters.min.z);
+      nearest = std::max(nearest, (lightView * Vec4(casterCorner, 1.0f)).z);
+    }
+    const Vec3 size = inLight.max - inLight.min;
+    // One snap step more than needed, so the snapped corner still leaves the whole box inside.
+    const float span = std::min(std::ceil((std::max(size.x, size.y) + kShadowSnap) / kShadowSpanStep) * kShadowSpanStep,
+                                kShadowMaxSpan);
+    auto snapDown = [](float v) { return std::floor(v / kShadowSnap) * kShadowSnap; };
+    const float left = snapDown(inLight.min.x), bottom = snapDown(inLight.min.y);
+    // View space looks down -z: the nearest point has the largest z. The map reaches up the light to the
+    // nearest caster, even one out of view.
+    const float nearZ = -snapDown(std::max(inLight.max.z, nearest) + 1.0f + kShadowSnap);
+    const float farZ = -snapDown(inLight.min.z - 1.0f);
+    const Mat4 projection = glm::ortho(left, left + span, bottom, bottom + span, nearZ, farZ);
+    lightViewProjection = projection * lightView;
+
+    std::uint64_t content = 14695981039346656037ull;
+    HashBytes(content, &lightViewProjection, sizeof lightViewProjection);
+    for (const std::vector<MeshItem>* list : {&opaque, &shadowOnly}) {
+      for (const MeshItem& item : *list) {
+        if (!item.material.castsShadow) continue;
+        HashBytes(content, &item.mesh, sizeof item.mesh);
+        HashBytes(content, &item.model, sizeof item.model);
+        HashBytes(content, &item.material.doubleSided, sizeof item.material.doubleSided);
+      }
+    }
+    if (content == 0) content = 1;
+    if (content != shadowContent) {
+      DrawShadowMap(stats);
+      shadowContent = content;
+    }
+
+    gl::UseProgram(meshProgram);
+    gl::UniformMatrix4fv(uLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl::ActiveTexture(GL_TEXTURE0);
+    shadowsActive = true;
+  }
+
+  // Draws the casters' depth into the map through lightViewProjection, then returns to the camera's viewport.
+  void DrawShadowMap(RenderStats& stats) {
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Disable(GL_BLEND);
+    // The far faces of the casters go into the map: the lit faces are then never behind their own
+    // depth, so flat floors do not speckle themselves.
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_FRONT);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    gl::UseProgram(shadowProgram);
+    gl::UniformMatrix4fv(uShadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (const MeshItem& item : opaque) DrawCasterDepth(item, stats);
+    for (const MeshItem& item : shadowOnly) DrawCasterDepth(item, stats);
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::CullFace(GL_BACK);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(cameraViewport.x, cameraViewport.y, cameraViewport.z, cameraViewport.w);
+    gl::Scissor(cameraViewport.x, cameraViewport.y, cameraViewport.z, cameraViewport.w);
+    gl::Enable(GL_SCISSOR_TEST);
+  }
+
+  // The depth texture and framebuffer of the shadow map; without them the scene is drawn unshadowed.
+  void CreateShadowMap() {
+    gl::GenTextures(1, &shadowTexture);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_INT, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl::GenFramebuffers(1, &shadowFbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    gl::DrawBuffers(1, &none);
+    gl::ReadBuffer(GL_NONE);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      LogWarning("renderer: no shadow map (its framebuffer is incomplete); pieces cast no shadows");
+      gl::DeleteFramebuffers(1, &shadowFbo);
+      gl::DeleteTextures(1, &shadowTexture);
+      shadowFbo = shadowTexture = 0;
+    }
+  }
+
   void ResetQueues() {
     background.clear();
     opaque.clear();
     transparentMeshes.clear();
+    shadowOnly.clear();
     sprites.clear();
     transparent.clear();
     spriteVertices.clear();
@@ -238,6 +426,8 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   if (!s.meshProgram) return nullptr;
   s.spriteProgram = detail::BuildProgram(detail::kSpriteVertexShader, detail::kSpriteFragmentShader, gles, error);
   if (!s.spriteProgram) return nullptr;
+  s.shadowProgram = detail::BuildProgram(detail::kShadowVertexShader, detail::kShadowFragmentShader, gles, error);
+  if (!s.shadowProgram) return nullptr;
 
   auto loc = [](GLuint p, const char* name) { return gl::GetUniformLocation(p, name); };
   s.uModel = loc(s.meshProgram, "uModel");
@@ -250,6 +440,15 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   s.uToLight = loc(s.meshProgram, "uToLight");
   s.uLightColor = loc(s.meshProgram, "uLightColor");
   s.uAmbient = loc(s.meshProgram, "uAmbient");
+  s.uShadowOn = loc(s.meshProgram, "uShadowOn");
+  s.uLightViewProjection = loc(s.meshProgram, "uLightViewProjection");
+  s.uShadowMap = loc(s.meshProgram, "uShadowMap");
+  s.uSlopeMarks = loc(s.meshProgram, "uSlopeMarks");
+  gl::UseProgram(s.meshProgram);
+  gl::Uniform1i(s.uShadowMap, 1);
+  s.uShadowModel = loc(s.shadowProgram, "uModel");
+  s.uShadowLightViewProjection = loc(s.shadowProgram, "uLightViewProjection");
+  s.CreateShadowMap();
   s.uSpriteViewProjection = loc(s.spriteProgram, "uViewProjection");
   s.uTexture = loc(s.spriteProgram, "uTexture");
   gl::UseProgram(s.spriteProgram);
@@ -306,6 +505,9 @@ Renderer::~Renderer() {
   if (s.spriteIbo) gl::DeleteBuffers(1, &s.spriteIbo);
   if (s.meshProgram) gl::DeleteProgram(s.meshProgram);
   if (s.spriteProgram) gl::DeleteProgram(s.spriteProgram);
+  if (s.shadowProgram) gl::DeleteProgram(s.shadowProgram);
+  if (s.shadowFbo) gl::DeleteFramebuffers(1, &s.shadowFbo);
+  if (s.shadowTexture) gl::DeleteTextures(1, &s.shadowTexture);
 }
 
 MeshHandle Renderer::CreateMesh(const MeshData& data) {
@@ -345,6 +547,7 @@ void Renderer::DestroyMesh(MeshHandle handle) {
   Impl& s = *_impl;
   GpuMesh* m = s.FindMesh(handle.id);
   if (!m || handle.id == s.backdropQuad) return;
+  s.shadowContent = 0;  // a new mesh may take this handle: the map's fingerprint would not see the change
   gl::DeleteVertexArrays(1, &m->vao);
   gl::DeleteBuffers(1, &m->vbo);
   gl::DeleteBuffers(1, &m->ibo);
@@ -427,6 +630,7 @@ void Renderer::BeginCamera(const OrthoCamera& camera) {
   s.view = camera.View();
   s.viewProjection = camera.Projection(aspect) * s.view;
   s.viewMirrored = glm::determinant(glm::mat3(s.view)) < 0.0f;
+  s.cameraViewport = glm::ivec4(x, y, w, h);
   gl::Viewport(x, y, w, h);
   gl::Scissor(x, y, w, h);
   gl::Enable(GL_SCISSOR_TEST);
@@ -451,6 +655,8 @@ void Renderer::DrawMesh(MeshHandle mesh, const Material& material, const Mat4& m
   m.shading = material.shading();
   m.blend = material.blend();
   m.doubleSided = material.doubleSided();
+  m.castsShadow = material.castsShadow();
+  m.slopeMarks = material.slopeMarks();
   switch (m.shading) {
     case Shading::Lit:
     case Shading::Unlit:
@@ -475,6 +681,19 @@ void Renderer::DrawMesh(MeshHandle mesh, const Material& material, const Mat4& m
   } else {
     s.opaque.push_back(item);
   }
+}
+
+void Renderer::DrawShadowCaster(MeshHandle mesh, const Material& material, const Mat4& model) {
+  Impl& s = *_impl;
+  assert(s.inCamera && "DrawShadowCaster outside BeginCamera/EndCamera");
+  if (!material.castsShadow() || !s.FindMesh(mesh.id)) return;
+  MeshItem item;
+  item.mesh = mesh.id;
+  item.model = model;
+  item.material.shading = Shading::Lit;
+  item.material.castsShadow = true;
+  item.material.doubleSided = material.doubleSided();
+  s.shadowOnly.push_back(item);
 }
 
 void Renderer::DrawBackdrop(const Color& bottom, const Color& top) {
@@ -584,6 +803,7 @@ void Renderer::EndCamera() {
   gl::Disable(GL_BLEND);
   for (const MeshItem& item : s.background) s.DrawMeshItem(item, _light, _stats);
 
+  s.RenderShadowMap(_light, _stats);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_TRUE);

@@ -34,8 +34,12 @@ namespace engine {
 class GraphicsDevice;
 
 struct DirectionalLight {
-  Vec3 direction = glm::normalize(Vec3(-0.4f, -1.0f, 0.6f));  // the way the light travels, world space
-  Color color{1.0f, 0.98f, 0.92f, 1.0f};
+  // The way the light travels, world space. Mostly down and to the left, hardly along z: seen by a camera
+  // pitched down from -z, a shadow then falls down and left of its caster on screen, clear of it, where
+  // a light from behind the camera would hide it behind the caster's own image.
+  Vec3 direction = glm::normalize(Vec3(-0.5f, -1.0f, 0.15f));
+  // Scaled so that a flat top face is as bright as under the earlier, steeper light.
+  Color color{0.915f, 0.897f, 0.842f, 1.0f};
   Color ambient{0.36f, 0.36f, 0.44f, 1.0f};
 };
 
@@ -59,7 +63,8 @@ struct ScreenRect {
 };
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;        // of the cameras' own passes
+  int shadowDrawCalls = 0;  // of the shadow map's depth pass
   int triangles = 0;
   int cameras = 0;
   int particles = 0;
@@ -89,6 +94,9 @@ class Renderer {
   void BeginCamera(const OrthoCamera& camera);
   // The material is read at the call; it need not outlive it.
   void DrawMesh(MeshHandle mesh, const Material& material, const Mat4& model);
+  // A mesh that is off screen but whose shadow may fall in view: drawn into the shadow map only (and only
+  // when its material casts shadows).
+  void DrawShadowCaster(MeshHandle mesh, const Material& material, const Mat4& model);
   // Full-viewport vertical gradient behind everything else of the camera.
   void DrawBackdrop(const Color& bottom, const Color& top);
   void DrawParticles(const ParticleSystem& system, const Mat4& emitterToWorld);

@@ -8,6 +8,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/EventManager.h"
+#include "game/player/FallCue.h"
 #include "game/services/GamesServiceController.h"
 
 namespace game {
@@ -79,6 +80,8 @@ void Player::Reset(const engine::Vec3& position) {
   }
   if (engine::Rigidbody* rb = _rb.get()) rb->SetPosition(position);
   else transform().SetPosition(position);
+  // Back on its feet: whatever the fall did to its look is undone at once.
+  if (FallCue* cue = object().GetComponent<FallCue>()) cue->Restore();
   Release();
 }
 

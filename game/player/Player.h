@@ -30,7 +30,8 @@ class Player : public engine::Component {
   }
 
   // Puts the ball at `position` and releases it, and (re)starts the death-plane check against the
-  // current scene's "DeathPlane". Velocity is left as it is (zero after a freeze).
+  // current scene's "DeathPlane"; a falling ball's FallCue look is undone at once. Velocity is left as
+  // it is (zero after a freeze).
   void Reset(const engine::Vec3& position);
   void Freeze();
   void Release();

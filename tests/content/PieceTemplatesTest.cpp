@@ -1,10 +1,15 @@
 // The level-piece templates load, and keep the set-up the ball and the moving pieces rely on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../game/pieces/PieceScene.h"
 #include "game/pieces/Platform.h"
 #include "game/pieces/PusherBridge.h"
 #include "game/pieces/RotatingPlatform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 
 using pieces_test::PieceScene;
@@ -21,6 +26,48 @@ TEST_F(PieceTemplates, EveryPieceLoads) {
   }
   EXPECT_TRUE(engine::LoggedErrors().empty()) << engine::LoggedErrors().front();
   EXPECT_NE(engine.Find("DeathPlane"), nullptr) << "the ball finds the death plane by name";
+}
+
+// Every drawn part of a template, with the template's name for messages.
+void ForEachRenderer(engine::Transform& t, const std::function<void(engine::SceneObject&, const engine::MeshRenderer&)>& f) {
+  if (const auto* r = t.object().GetComponent<engine::MeshRenderer>()) f(t.object(), *r);
+  for (engine::Transform* child : t.children()) ForEachRenderer(*child, f);
+}
+
+TEST_F(PieceTemplates, SolidPartsCastShadowsAndThoseWithASoftShadowOfTheirOwnDoNot) {
+  Load(nlohmann::json::array());
+  for (const char* name : {"FloorTile", "LongFloor", "Wall", "Ramp", "MovingPlatform", "Pusher", "BridgeFlap",
+                           "RotatingPlatform"}) {
+    engine::SceneObject* piece = engine.Instantiate(std::string("Objects/") + name);
+    ASSERT_NE(piece, nullptr) << name;
+    int solid = 0;
+    ForEachRenderer(piece->transform(), [&](engine::SceneObject& part, const engine::MeshRenderer& r) {
+      EXPECT_TRUE(r.material().castsShadow()) << name << "/" << part.name();
+      const auto* collider = part.GetComponent<engine::Collider>();
+      if (collider && !collider->isTrigger()) ++solid;
+    });
+    EXPECT_GT(solid, 0) << name;
+  }
+  for (const char* name : {"Player", "Life", "DiamondBlue", "DiamondGreen", "DiamondRed", "TimeUp"}) {
+    engine::SceneObject* floating = engine.Instantiate(std::string("Objects/") + name);
+    ASSERT_NE(floating, nullptr) << name;
+    EXPECT_NE(floating->GetComponentInChildren<engine::BlobShadow>(), nullptr) << name;
+    ForEachRenderer(floating->transform(), [&](engine::SceneObject& part, const engine::MeshRenderer& r) {
+      EXPECT_FALSE(r.material().castsShadow()) << name << "/" << part.name() << " doubles its blob shadow";
+    });
+  }
+}
+
+TEST_F(PieceTemplates, OnlyTheRampsSlopeCarriesSlopeMarks) {
+  Load(nlohmann::json::array());
+  for (const char* name : {"FloorTile", "LongFloor", "Wall", "Ramp", "MovingPlatform", "Pusher", "BridgeFlap",
+                           "RotatingPlatform"}) {
+    engine::SceneObject* piece = engine.Instantiate(std::string("Objects/") + name);
+    ASSERT_NE(piece, nullptr) << name;
+    ForEachRenderer(piece->transform(), [&](engine::SceneObject& part, const engine::MeshRenderer& r) {
+      EXPECT_EQ(r.material().slopeMarks(), part.name() == "Slope") << name << "/" << part.name();
+    });
+  }
 }
 
 TEST_F(PieceTemplates, CarryingSurfacesAreDirectChildrenOfTheMovingObjectOnPlatforms) {

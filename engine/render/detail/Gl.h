@@ -14,6 +14,7 @@
   X(BLENDFUNCSEPARATE, BlendFuncSeparate)                                                                  \
   X(BUFFERDATA, BufferData)                                                                                \
   X(BUFFERSUBDATA, BufferSubData)                                                                          \
+  X(CHECKFRAMEBUFFERSTATUS, CheckFramebufferStatus)                                                        \
   X(CLEAR, Clear)                                                                                          \
   X(CLEARCOLOR, ClearColor)                                                                                \
   X(COLORMASK, ColorMask)                                                                                  \
@@ -22,6 +23,7 @@
   X(CREATESHADER, CreateShader)                                                                            \
   X(CULLFACE, CullFace)                                                                                    \
   X(DELETEBUFFERS, DeleteBuffers)                                                                          \
+  X(DELETEFRAMEBUFFERS, DeleteFramebuffers)                                                                \
   X(DELETEPROGRAM, DeleteProgram)                                                                          \
   X(DELETESHADER, DeleteShader)                                                                            \
   X(DELETETEXTURES, DeleteTextures)                                                                        \
@@ -29,13 +31,16 @@
   X(DEPTHFUNC, DepthFunc)                                                                                  \
   X(DEPTHMASK, DepthMask)                                                                                  \
   X(DISABLE, Disable)                                                                                      \
+  X(DRAWBUFFERS, DrawBuffers)                                                                              \
   X(DRAWELEMENTS, DrawElements)                                                                            \
   X(ENABLE, Enable)                                                                                        \
   X(ENABLEVERTEXATTRIBARRAY, EnableVertexAttribArray)                                                      \
   X(FINISH, Finish)                                                                                        \
+  X(FRAMEBUFFERTEXTURE2D, FramebufferTexture2D)                                                            \
   X(FRONTFACE, FrontFace)                                                                                  \
   X(GENBUFFERS, GenBuffers)                                                                                \
   X(GENERATEMIPMAP, GenerateMipmap)                                                                        \
+  X(GENFRAMEBUFFERS, GenFramebuffers)                                                                      \
   X(GENTEXTURES, GenTextures)                                                                              \
   X(GENVERTEXARRAYS, GenVertexArrays)                                                                      \
   X(GETERROR, GetError)                                                                                    \
@@ -49,6 +54,7 @@
   X(LINKPROGRAM, LinkProgram)                                                                              \
   X(PIXELSTOREI, PixelStorei)                                                                              \
   X(POLYGONOFFSET, PolygonOffset)                                                                          \
+  X(READBUFFER, ReadBuffer)                                                                                \
   X(READPIXELS, ReadPixels)                                                                                \
   X(SCISSOR, Scissor)                                                                                      \
   X(SHADERSOURCE, ShaderSource)                                                                            \

@@ -14,15 +14,18 @@ uniform mat3 uNormalMatrix;
 uniform int uMode;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
 void main() {
   vUv = aUv;
   vNormal = uNormalMatrix * aNormal;
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
   if (uMode == 2) {
     // Backdrop: the unit quad stretched over the whole viewport, at the far plane.
     gl_Position = vec4(aPosition.xy * 2.0, 0.0, 1.0);
     vUv = aPosition.xy + 0.5;
   } else {
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
   }
 }
 )";
@@ -30,6 +33,8 @@ void main() {
 const char* const kMeshFragmentShader = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
+uniform mat4 uModel;
 uniform int uMode;
 uniform vec4 uColor;
 uniform vec4 uColor2;
@@ -37,11 +42,45 @@ uniform vec4 uEmission;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform int uShadowOn;
+uniform mat4 uLightViewProjection;
+uniform highp sampler2DShadow uShadowMap;
+uniform int uSlopeMarks;
 out vec4 fragColor;
+
+// 1 where the light reaches the point, 0 in full shadow; the map's filtered compare softens the edge.
+float LightReaching(vec3 n) {
+  if (uShadowOn == 0) return 1.0;
+  // Looked up a little off the surface, so a face never shadows itself.
+  vec4 p = uLightViewProjection * vec4(vWorld + n * 0.06, 1.0);
+  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
+  return texture(uShadowMap, c);
+}
+
+// Chevrons pointing downhill across a tilted face: 1 on a band, 0 between, and -1
+// off slopes (flat faces, sides, meshes without marks).
+float SlopeBand(vec3 n) {
+  if (uSlopeMarks == 0 || n.y > 0.995 || n.y < 0.3) return -1.0;
+  vec2 down = normalize(n.xz);
+  // Along the slope from the world's origin, so ramps laid end to end keep one rhythm; across it from the
+  // mesh's middle, so the chevrons are centred on each ramp.
+  float along = dot(vWorld.xz, down), across = dot(vWorld.xz - uModel[3].xz, vec2(-down.y, down.x));
+  float x = (along + abs(across) * 0.7) / 1.4;
+  float wave = abs(fract(x) - 0.5) * 2.0;
+  float w = max(fwidth(x) * 2.0, 0.02);
+  return 1.0 - smoothstep(0.28 - w, 0.28 + w, wave);
+}
+
 void main() {
   if (uMode == 0) {
-    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-    fragColor = vec4(uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission.rgb, uColor.a);
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0) * mix(0.3, 1.0, LightReaching(n));
+    vec3 base = uColor.rgb;
+    float band = SlopeBand(n);
+    // A slope is a shade darker than a flat face of its colour, its chevrons lighter.
+    if (band >= 0.0) base = mix(base * 0.82, min(base * 1.25 + 0.12, vec3(1.0)), band);
+    fragColor = vec4(base * (uAmbient + uLightColor * diffuse) + uEmission.rgb, uColor.a);
   } else if (uMode == 1) {
     fragColor = vec4(uColor.rgb + uEmission.rgb, uColor.a);
   } else if (uMode == 2) {
@@ -55,6 +94,17 @@ void main() {
     fragColor = vec4(uColor.rgb, uColor.a * a * a);
   }
 }
+)";
+
+const char* const kShadowVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kShadowFragmentShader = R"(
+void main() {}
 )";
 
 const char* const kSpriteVertexShader = R"(

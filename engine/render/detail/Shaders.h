@@ -7,9 +7,13 @@
 
 namespace engine::detail {
 
-// Meshes: lit, unlit, backdrop gradient and blob shadow, chosen by the uniform uMode.
+// Meshes: lit (with the shadow map and slope marks), unlit, backdrop gradient and blob shadow, chosen by
+// the uniform uMode.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
+// Depth of shadow casters as the light sees them.
+extern const char* const kShadowVertexShader;
+extern const char* const kShadowFragmentShader;
 // Textured quads: overlay rectangles, distance-field text and particles, chosen per vertex.
 extern const char* const kSpriteVertexShader;
 extern const char* const kSpriteFragmentShader;

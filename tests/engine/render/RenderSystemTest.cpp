@@ -200,5 +200,53 @@ TEST(RenderSystemPixels, BackdropRowsAndTheBallWhereTheCameraProjectsIt) {
   game::GameData::ResetAllForTests();
 }
 
+TEST(RenderSystemPixels, APieceOutOfViewShadowsTheFloorInViewWhileItIsNearEnoughUpTheLight) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SetVerboseLog(false);
+  Engine engine;
+  RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>());
+  GraphicsDeviceOptions options;
+  options.offscreen = true;
+  options.width = 90;
+  options.height = 160;
+  options.msaaSamples = 0;
+  std::string error;
+  if (!render.OpenDisplay(options, &error)) GTEST_SKIP() << "no GL context could be created: " << error;
+  Screen screen;
+  screen.size = Vec2(render.device()->drawableSize());
+  engine.Provide<Screen>(&screen);
+  DirectionalLight light;
+  light.direction = glm::normalize(Vec3(1.0f, -1.0f, 0.0f));
+  render.SetLight(light);
+
+  engine.StartEmptyScene("Shadows");
+  // Straight down on a floor 10 wide: the view spans x -2.8..2.8.
+  SceneObject& eye = engine.CreateObject("Camera");
+  eye.transform().SetPosition({0.0f, 20.0f, 0.0f});
+  eye.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)));
+  eye.AddComponent<Camera>().SetOrthographicSize(5.0f);
+  SceneObject& floor = engine.CreateObject("Floor");
+  floor.transform().SetPosition({0.0f, -0.25f, 0.0f});
+  floor.transform().SetLocalScale({10.0f, 0.5f, 12.0f});
+  floor.AddComponent<MeshRenderer>().material().SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1.0f));
+  // Left of the view, 4 up: its shadow falls 4 to the right, on the view's left edge.
+  SceneObject& caster = engine.CreateObject("Caster");
+  caster.transform().SetLocalScale({2.0f, 0.5f, 2.0f});
+  caster.AddComponent<MeshRenderer>();
+
+  auto shade = [&](const Vec3& casterAt) {
+    caster.transform().SetPosition(casterAt);
+    engine.RunFrame(kFrame);
+    const Image frame = render.Capture();
+    const auto under = frame.At(13, 80), aside = frame.At(13, 20);  // x -2, z 0; x -2, z 3.75
+    return std::pair<int, int>(under[0] + under[1] + under[2], aside[0] + aside[1] + aside[2]);
+  };
+  const auto [shadowed, lit] = shade({-6.0f, 4.0f, 0.0f});
+  EXPECT_LT(shadowed, lit * 2 / 3) << "within reach up the light";
+  EXPECT_GT(render.renderer()->stats().shadowDrawCalls, 1);
+  const auto [farAbove, litToo] = shade({-26.0f, 24.0f, 0.0f});
+  EXPECT_NEAR(farAbove, litToo, 6) << "beyond the reach a piece out of view is left out";
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -221,6 +223,158 @@ namespace engine {
 namespace {
 
 // The web build gets OpenGL ES 3.0: the same shaders must build and draw there.
+// A camera straight above the origin looking down: screen right is +x, screen up is +z, 16 pixels a unit.
+OrthoCamera LookingDown() {
+  OrthoCamera camera;
+  camera.position = Vec3(0.0f, 20.0f, 0.0f);
+  camera.rotation = glm::angleAxis(glm::radians(90.0f), Vec3(1.0f, 0.0f, 0.0f));
+  return camera;
+}
+
+Mat4 BoxAt(const Vec3& centre, const Vec3& size) { return glm::scale(glm::translate(Mat4(1.0f), centre), size); }
+
+// Pixel of a point on the ground (y 0) seen by LookingDown on the 90 x 160 drawable.
+glm::ivec2 PixelOf(float x, float z) {
+  return {static_cast<int>(std::lround(45.0f + 16.0f * x)), static_cast<int>(std::lround(80.0f - 16.0f * z))};
+}
+
+int Brightness(const Image& image, glm::ivec2 p) {
+  const auto c = image.At(p.x, p.y);
+  return c[0] + c[1] + c[2];
+}
+
+TEST_F(RendererTest, OpaqueLitMeshesShadowWhatLiesBelowThemAlongTheLight) {
+  const MeshHandle box = renderer->CreateMesh(MakeBoxMesh());
+  DirectionalLight light;
+  light.direction = glm::normalize(Vec3(1.0f, -1.0f, 0.0f));  // a caster 3 up shadows the floor 3 to its +x
+  Material floor, caster;
+  floor.SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1.0f));
+  caster.SetColor("_Color", Color(1.0f, 0.0f, 0.0f, 1.0f));
+  Material glass(Shading::Lit, BlendMode::Alpha), unlit(Shading::Unlit);
+  Material noShadow = caster;
+  noShadow.SetCastsShadow(false);
+  const glm::ivec2 underShadow = PixelOf(1.0f, 0.0f), aside = PixelOf(1.0f, 3.5f);
+
+  struct Case {
+    const char* what;
+    const Material* material;
+    bool shadows;
+  } cases[] = {{"opaque lit", &caster, true},
+               {"opaque lit, castShadows off", &noShadow, false},
+               {"transparent", &glass, false},
+               {"unlit", &unlit, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.material->castsShadow(), c.shadows);
+    renderer->BeginFrame();
+    renderer->SetLight(light);
+    renderer->BeginCamera(LookingDown());
+    renderer->DrawMesh(box, floor, BoxAt({0.0f, -0.25f, 0.0f}, {8.0f, 0.5f, 12.0f}));
+    renderer->DrawMesh(box, *c.material, BoxAt({-2.0f, 3.0f, 0.0f}, {2.0f, 0.5f, 2.0f}));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    const Image frame = renderer->ReadPixels();
+    const int shaded = Brightness(frame, underShadow), lit = Brightness(frame, aside);
+    if (c.shadows) {
+      EXPECT_LT(shaded, lit * 2 / 3) << "shadowed " << shaded << ", lit " << lit;
+    } else {
+      EXPECT_NEAR(shaded, lit, 6);
+    }
+    // The floor never shadows itself.
+    EXPECT_NEAR(Brightness(frame, PixelOf(-1.5f, -3.5f)), lit, 6);
+  }
+  renderer->DestroyMesh(box);
+}
+
+TEST_F(RendererTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoves) {
+  const MeshHandle box = renderer->CreateMesh(MakeBoxMesh());
+  DirectionalLight light;
+  light.direction = glm::normalize(Vec3(1.0f, -1.0f, 0.0f));
+  Material floor, caster;
+  floor.SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1.0f));
+  auto draw = [&](float casterZ) {
+    renderer->BeginFrame();
+    renderer->SetLight(light);
+    renderer->BeginCamera(LookingDown());
+    renderer->DrawMesh(box, floor, BoxAt({0.0f, -0.25f, 0.0f}, {8.0f, 0.5f, 12.0f}));
+    renderer->DrawMesh(box, caster, BoxAt({-2.0f, 3.0f, casterZ}, {2.0f, 0.5f, 2.0f}));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    return renderer->ReadPixels();
+  };
+  draw(0.0f);
+  const Image again = draw(0.0f);
+  EXPECT_EQ(renderer->stats().shadowDrawCalls, 0) << "nothing changed: the last map serves";
+  EXPECT_LT(Brightness(again, PixelOf(1.0f, 0.0f)), Brightness(again, PixelOf(1.0f, 3.5f)) * 2 / 3);
+  // The caster moves 3.5 along z: so does its shadow, however the map's window falls.
+  const Image moved = draw(3.5f);
+  EXPECT_EQ(renderer->stats().shadowDrawCalls, 2) << "the floor and the caster";
+  EXPECT_LT(Brightness(moved, PixelOf(1.0f, 3.5f)), Brightness(moved, PixelOf(1.0f, 0.0f)) * 2 / 3);
+  renderer->DestroyMesh(box);
+}
+
+TEST_F(RendererTest, ACasterOutOfViewIsNotDrawnButItsShadowIs) {
+  const MeshHandle box = renderer->CreateMesh(MakeBoxMesh());
+  DirectionalLight light;
+  light.direction = glm::normalize(Vec3(1.0f, -1.0f, 0.0f));
+  Material floor, caster;
+  floor.SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1.0f));
+  caster.SetColor("_Color", Color(1.0f, 0.0f, 0.0f, 1.0f));
+  renderer->BeginFrame();
+  renderer->SetLight(light);
+  renderer->BeginCamera(LookingDown());
+  renderer->DrawMesh(box, floor, BoxAt({0.0f, -0.25f, 0.0f}, {8.0f, 0.5f, 12.0f}));
+  renderer->DrawShadowCaster(box, caster, BoxAt({-2.0f, 3.0f, 0.0f}, {2.0f, 0.5f, 2.0f}));
+  renderer->EndCamera();
+  renderer->EndFrame();
+  const Image frame = renderer->ReadPixels();
+  const int lit = Brightness(frame, PixelOf(1.0f, 3.5f));
+  EXPECT_LT(Brightness(frame, PixelOf(1.0f, 0.0f)), lit * 2 / 3);
+  EXPECT_NEAR(Brightness(frame, PixelOf(-2.0f, 0.0f)), lit, 6) << "the caster itself is not drawn";
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
+  renderer->DestroyMesh(box);
+}
+
+TEST_F(RendererTest, ASlopeWithMarksShadesUnlikeAFlatFloorOfItsColour) {
+  const MeshHandle box = renderer->CreateMesh(MakeBoxMesh());
+  DirectionalLight light;
+  light.direction = Vec3(0.0f, -1.0f, 0.0f);
+  Material flat;
+  flat.SetColor("_Color", Color(0.4f, 0.6f, 0.5f, 1.0f));
+  Material marked = flat;
+  marked.SetSlopeMarks(true);
+  // Left a flat slab (marks or not), right the same slab tilted 14 degrees: rising towards +z.
+  const Mat4 tilted = glm::translate(Mat4(1.0f), Vec3(1.4f, 0.0f, 0.0f)) *
+                      glm::rotate(Mat4(1.0f), glm::radians(-14.0f), Vec3(1.0f, 0.0f, 0.0f)) *
+                      glm::scale(Mat4(1.0f), Vec3(2.0f, 0.5f, 8.0f));
+  auto draw = [&](const Material& material) {
+    renderer->BeginFrame();
+    renderer->SetLight(light);
+    renderer->BeginCamera(LookingDown());
+    renderer->DrawMesh(box, material, BoxAt({-1.4f, 0.0f, 0.0f}, {2.0f, 0.5f, 8.0f}));
+    renderer->DrawMesh(box, material, tilted);
+    renderer->EndCamera();
+    renderer->EndFrame();
+    return renderer->ReadPixels();
+  };
+  const Image plain = draw(flat), withMarks = draw(marked);
+  const int flatShade = Brightness(withMarks, PixelOf(-1.4f, 0.0f));
+  EXPECT_EQ(flatShade, Brightness(plain, PixelOf(-1.4f, 0.0f))) << "marks change only tilted faces";
+  // Down the slope's middle: without marks about the flat shade all along; with them, light chevrons on a
+  // darker ground.
+  int darkest = 3 * 255, lightest = 0;
+  for (float z = -3.0f; z <= 3.0f; z += 1.0f / 16.0f) {
+    EXPECT_NEAR(Brightness(plain, PixelOf(1.4f, z)), flatShade, 12) << "z " << z;
+    const int shade = Brightness(withMarks, PixelOf(1.4f, z));
+    darkest = std::min(darkest, shade);
+    lightest = std::max(lightest, shade);
+  }
+  EXPECT_LT(darkest, flatShade - 40);
+  EXPECT_GT(lightest, flatShade + 40);
+  renderer->DestroyMesh(box);
+}
+
 TEST(RendererGles, BuildsItsShadersAndDrawsOnAnEsContext) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SetVerboseLog(false);
