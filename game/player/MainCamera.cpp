@@ -18,6 +18,7 @@ void MainCamera::Describe(engine::Fields<MainCamera>& f) {
   f.Field("screenRainPS", &MainCamera::_screenRainPS);
   f.Field("worldDust", &MainCamera::_worldDust);
   f.Field("worldDustPS", &MainCamera::_worldDustPS);
+  f.Field("hudBand", &MainCamera::_hudBand);
 }
 
 void MainCamera::Awake() {
@@ -51,6 +52,12 @@ engine::SceneObject* MainCamera::Player() {
   return _player.get();
 }
 
+engine::Vec3 MainCamera::followOffset() const {
+  // A reference unit is 2 x size / REFERENCE_HEIGHT world units; half the band lifts the view.
+  const float size = _camera ? _camera->orthographicSize() : 0.0f;
+  return _startPosition + transform().up() * (_hudBand * size / REFERENCE_HEIGHT);
+}
+
 void MainCamera::SetWeatherPart(engine::SceneObject* part, engine::ParticleEmitter* ps, bool on) {
   if (on) {
     if (part) part->SetActive(true);
@@ -63,12 +70,12 @@ void MainCamera::SetWeatherPart(engine::SceneObject* part, engine::ParticleEmitt
 
 void MainCamera::Reset(float startSize) {
   _startSize = startSize;
+  if (_camera) _camera->SetOrthographicSize(_startSize);
   if (engine::SceneObject* player = Player()) {
-    transform().SetPosition(player->transform().position() + _startPosition);
+    transform().SetPosition(player->transform().position() + followOffset());
   } else {
     engine::LogWarning("MainCamera: no object named Player to follow");
   }
-  if (_camera) _camera->SetOrthographicSize(_startSize);
 
   const LevelVO::WEATHER weather = GameData::currentLevelVO ? GameData::currentLevelVO->weather() : LevelVO::WEATHER::CLEAR;
   const bool rain = weather == LevelVO::WEATHER::RAIN;
@@ -82,7 +89,7 @@ void MainCamera::FixedUpdate() {
   if (GameData::gameOver) return;
   engine::SceneObject* player = Player();
   if (!player) return;
-  const engine::Vec3 target = player->transform().position() + _startPosition;
+  const engine::Vec3 target = player->transform().position() + followOffset();
   transform().SetPosition(glm::mix(transform().position(), target, FOLLOW_FRACTION));
 }
 

@@ -4,7 +4,10 @@
 //
 // Content fields (the template "MainCamera" sets them): camera (the Camera whose size is zoomed),
 // worldRain, worldRainPS, screenRain, screenRainPS, worldDust, worldDustPS (the weather objects and
-// their particle emitters). The offset from the ball is the object's local position as authored.
+// their particle emitters), hudBand (height of the interface band over the top of the screen, in
+// reference units of the 720 x 1280 screen [0]). The offset from the ball is the object's local
+// position as authored, raised along the view's up so that the ball sits in the middle of the part of
+// the screen below the band.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
@@ -20,6 +23,7 @@ class MainCamera : public engine::Component {
   static constexpr float ZOOM_SPEED = 1.0f;
   static constexpr float FOLLOW_FRACTION = 0.15f;  // of the remaining distance, per physics step
   static constexpr float GAME_OVER_SIZE = 5.0f;
+  static constexpr float REFERENCE_HEIGHT = 1280.0f;  // of the reference screen, interface units
 
   static void Describe(engine::Fields<MainCamera>& f);
 
@@ -29,6 +33,10 @@ class MainCamera : public engine::Component {
 
   engine::Camera* camera() const { return _camera.get(); }
   const engine::Vec3& startPosition() const { return _startPosition; }
+  // Where the camera goes relative to the ball at the current size: the authored offset plus the lift
+  // that frames the ball below the interface band. The interface and the camera both fit the reference
+  // screen into the real one, so the band is the same number of world units on every screen shape.
+  engine::Vec3 followOffset() const;
   float startSize() const { return _startSize; }
   bool zooming() const { return _zoomCO.running(); }
 
@@ -61,6 +69,7 @@ class MainCamera : public engine::Component {
   engine::Vec3 _startPosition{0.0f};
   engine::RoutineHandle _zoomCO;
   float _startSize = 0.0f;
+  float _hudBand = 0.0f;
 };
 
 }  // namespace game

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../../support/HeadlessRun.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
@@ -77,7 +79,7 @@ TEST_F(MainCameraTest, TakesItsNameOffsetAndPersistence) {
 
 TEST_F(MainCameraTest, ResetSnapsToTheBallAndFollowingCovers15PercentPerPhysicsStep) {
   Level(0, 10.0f);
-  const engine::Vec3 offset = camera->startPosition();
+  const engine::Vec3 offset = camera->followOffset();
   EXPECT_EQ(camera->transform().position(), player->transform().position() + offset);
   EXPECT_FLOAT_EQ(Size(), 10.0f);
 
@@ -93,6 +95,35 @@ TEST_F(MainCameraTest, ResetSnapsToTheBallAndFollowingCovers15PercentPerPhysicsS
   EXPECT_GT(glm::length(camera->transform().position() - target), 1e-3f) << "it trails the ball";
 }
 
+// The top bar covers the top 150 interface units; the interface fits the 720 x 1280 reference screen
+// inside the real one. On every shape the ball sits in the middle of what is left below the bar, and
+// the reference width stays in view, at the start size as after a zoom.
+TEST_F(MainCameraTest, FramesTheBallBelowTheTopBarOnEveryScreenShape) {
+  const engine::Vec2 shapes[] = {{720, 1280}, {1080, 2340}, {750, 1334}, {1280, 720}};
+  for (const engine::Vec2& shape : shapes) {
+    engine::Screen screen;
+    screen.size = shape;
+    screen.safeAreaMax = shape;
+    engine.Provide<engine::Screen>(&screen);
+    const float unitPixels = std::min(shape.x / 720.0f, shape.y / 1280.0f);
+    const float belowBar = 1.0f - 150.0f * unitPixels / shape.y;
+    for (float size : {15.0f, 9.0f}) {
+      SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " size " << size);
+      Level(1, 15.0f);
+      camera->camera()->SetOrthographicSize(size);
+      RunSeconds(1.0f);  // the follow settles on the new framing
+      const engine::Vec3 v = camera->camera()->WorldToViewportPoint(player->transform().position());
+      EXPECT_NEAR(v.x, 0.5f, 1e-3f);
+      // The authored offset points within a few hundredths of a unit of the ball, hence the tolerance.
+      EXPECT_NEAR(v.y, belowBar * 0.5f, 3e-3f);
+      const engine::Vec3 left = camera->camera()->ViewportToWorldPoint({0.0f, 0.5f, 30.0f});
+      const engine::Vec3 right = camera->camera()->ViewportToWorldPoint({1.0f, 0.5f, 30.0f});
+      EXPECT_GE(glm::length(right - left), size * 2.0f * 720.0f / 1280.0f - 1e-3f);
+    }
+  }
+  engine.Provide<engine::Screen>(nullptr);
+}
+
 TEST_F(MainCameraTest, StopsFollowingOnGameOverUntilTheNextReset) {
   Level(0, 10.0f);
   GameData::gameOver = true;
@@ -103,7 +134,7 @@ TEST_F(MainCameraTest, StopsFollowingOnGameOverUntilTheNextReset) {
 
   GameData::gameOver = false;
   Level(0, 10.0f);
-  EXPECT_EQ(camera->transform().position(), player->transform().position() + camera->startPosition());
+  EXPECT_EQ(camera->transform().position(), player->transform().position() + camera->followOffset());
 }
 
 TEST_F(MainCameraTest, ZoomAreaTakesAboutOneSecondWithoutAFinalAssignment) {
