@@ -1,5 +1,9 @@
 #include "game/player/MainCamera.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -83,6 +87,28 @@ void MainCamera::Reset(float startSize) {
   SetWeatherPart(_worldRain.get(), _worldRainPS.get(), rain);
   SetWeatherPart(_screenRain.get(), _screenRainPS.get(), rain);
   SetWeatherPart(_worldDust.get(), _worldDustPS.get(), dust);
+}
+
+void MainCamera::Update() { FitWeather(); }
+
+void MainCamera::FitWeather() {
+  if (!_camera) return;
+  const engine::OrthoCamera view = _camera->View();
+  const engine::Vec2 seen = view.HalfExtents(_camera->aspect()) * 2.0f;
+  // Up the screen is partly along the ground: a pitched view sees more ground than its height.
+  const engine::Vec3 up = view.Up();
+  const float ground = seen.y / std::max(0.2f, std::sqrt(up.x * up.x + up.z * up.z));
+  auto cover = [](float extent, float box) { return box > 0.0f ? std::max(1.0f, extent * COVER_MARGIN / box) : 1.0f; };
+  // The world volumes stand upright, their z along the ground; the lens volume lies in the view plane.
+  for (auto [part, ps] : {std::pair{_worldRain.get(), _worldRainPS.get()}, std::pair{_worldDust.get(), _worldDustPS.get()}}) {
+    if (!part || !ps) continue;
+    const engine::Vec3& box = ps->settings().shape.boxSize;
+    part->transform().SetLocalScale({cover(seen.x, box.x), 1.0f, cover(ground, box.z)});
+  }
+  if (_screenRain && _screenRainPS) {
+    const engine::Vec3& box = _screenRainPS->settings().shape.boxSize;
+    _screenRain->transform().SetLocalScale({cover(seen.x, box.x), cover(seen.y, box.y), 1.0f});
+  }
 }
 
 void MainCamera::FixedUpdate() {

@@ -7,7 +7,8 @@
 // their particle emitters), hudBand (height of the interface band over the top of the screen, in
 // reference units of the 720 x 1280 screen [0]). The offset from the ball is the object's local
 // position as authored, raised along the view's up so that the ball sits in the middle of the part of
-// the screen below the band.
+// the screen below the band. A weather volume smaller than the view (a wide screen, a large size) is
+// stretched to cover it.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
@@ -24,6 +25,7 @@ class MainCamera : public engine::Component {
   static constexpr float FOLLOW_FRACTION = 0.15f;  // of the remaining distance, per physics step
   static constexpr float GAME_OVER_SIZE = 5.0f;
   static constexpr float REFERENCE_HEIGHT = 1280.0f;  // of the reference screen, interface units
+  static constexpr float COVER_MARGIN = 1.15f;  // weather volumes reach this much past the view
 
   static void Describe(engine::Fields<MainCamera>& f);
 
@@ -42,6 +44,7 @@ class MainCamera : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
   void FixedUpdate() override;
 
   void OnZoomAreaEnter(float zoomValue);
@@ -55,6 +58,7 @@ class MainCamera : public engine::Component {
   engine::Routine Zoom(float finalZoomValue);
   void StartZoom(float finalZoomValue);
   engine::SceneObject* Player();
+  void FitWeather();
   static void SetWeatherPart(engine::SceneObject* part, engine::ParticleEmitter* ps, bool on);
 
   engine::Ref<engine::Camera> _camera;

@@ -216,6 +216,37 @@ TEST_F(MainCameraTest, WeatherFollowsTheLevel) {
   }
 }
 
+// Rain and dust fill the whole view: a volume smaller than what a screen shape shows is stretched to it,
+// while the reference view at the usual size keeps the volumes as authored.
+TEST_F(MainCameraTest, WeatherVolumesCoverTheViewOnEveryScreenShape) {
+  struct Case {
+    engine::Vec2 screen;
+    float size;
+  };
+  const Case cases[] = {{{720, 1280}, 15.0f}, {{1080, 2340}, 20.0f}, {{750, 1334}, 20.0f}, {{1280, 720}, 10.0f},
+                        {{1280, 720}, 20.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " size " << c.size);
+    engine::Screen screen;
+    screen.size = c.screen;
+    screen.safeAreaMax = c.screen;
+    engine.Provide<engine::Screen>(&screen);
+    Level(1, c.size);
+    RunSeconds(0.05f);
+    engine::Camera& view = *camera->camera();
+    const float width = glm::length(view.ViewportToWorldPoint({1, 0.5f, 30}) - view.ViewportToWorldPoint({0, 0.5f, 30}));
+    const float height = glm::length(view.ViewportToWorldPoint({0.5f, 1, 30}) - view.ViewportToWorldPoint({0.5f, 0, 30}));
+    for (const char* part : {"WorldRain", "WorldDust", "ScreenRain"}) {
+      const engine::Vec3 box = Emitter(part).settings().shape.boxSize * Child(part).transform().localScale();
+      EXPECT_GE(box.x, width) << part;
+      if (std::string(part) == "ScreenRain") EXPECT_GE(box.y, height) << part;
+      else EXPECT_GE(box.z, height) << part << ": the ground seen is longer still than the view is high";
+      if (c.screen.x == 720.0f) EXPECT_EQ(Child(part).transform().localScale(), engine::Vec3(1.0f)) << part;
+    }
+  }
+  engine.Provide<engine::Screen>(nullptr);
+}
+
 TEST_F(MainCameraTest, GoesWithTheLevelsAndLeavesNoSubscriptionBehind) {
   for (auto raise : {+[](EventManager& e) { e.Dispatch(e.OnBackToStartScreen); },
                      +[](EventManager& e) { e.Dispatch(e.OnLoadingEndGame); }}) {
