@@ -6,7 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Easing.h"
 #include "game/core/EventManager.h"
 
@@ -57,9 +59,17 @@ engine::SceneObject* MainCamera::Player() {
 }
 
 engine::Vec3 MainCamera::followOffset() const {
-  // A reference unit is 2 x size / REFERENCE_HEIGHT world units; half the band lifts the view.
-  const float size = _camera ? _camera->orthographicSize() : 0.0f;
-  return _startPosition + transform().up() * (_hudBand * size / REFERENCE_HEIGHT);
+  const engine::ui::UiSystem* ui = engine().system<engine::ui::UiSystem>();
+  if (!_camera || !ui || _hudBand <= 0.0f) return _startPosition;
+  // In pixels from the top: the band hangs from the safe area's top; the free part runs from its
+  // bottom edge to the safe area's bottom.
+  const engine::Screen& screen = ui->screen();
+  if (screen.size.y <= 0.0f) return _startPosition;
+  const float bandBottom = screen.safeAreaMin.y + _hudBand * ui->canvasScale();
+  const float freeMiddle = 0.5f * (bandBottom + screen.safeAreaMax.y);
+  const float belowCentre = freeMiddle / screen.size.y - 0.5f;  // fraction of the screen's height
+  const engine::Vec2 half = _camera->View().HalfExtents(_camera->aspect());
+  return _startPosition + transform().up() * (belowCentre * 2.0f * half.y);
 }
 
 void MainCamera::SetWeatherPart(engine::SceneObject* part, engine::ParticleEmitter* ps, bool on) {

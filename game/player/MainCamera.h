@@ -4,10 +4,9 @@
 //
 // Content fields (the template "MainCamera" sets them): camera (the Camera whose size is zoomed),
 // worldRain, worldRainPS, screenRain, screenRainPS, worldDust, worldDustPS (the weather objects and
-// their particle emitters), hudBand (height of the interface band over the top of the screen, in
-// reference units of the 720 x 1280 screen [0]). The offset from the ball is the object's local
-// position as authored, raised along the view's up so that the ball sits in the middle of the part of
-// the screen below the band. A weather volume smaller than the view (a wide screen, a large size) is
+// their particle emitters), hudBand (height of the interface band at the top of the safe area, in
+// interface units [0]). The offset from the ball is the object's local position as authored, raised
+// along the view's up so that the ball sits in the middle of the part of the safe area below the band. A weather volume smaller than the view (a wide screen, a large size) is
 // stretched to cover it.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
@@ -24,7 +23,6 @@ class MainCamera : public engine::Component {
   static constexpr float ZOOM_SPEED = 1.0f;
   static constexpr float FOLLOW_FRACTION = 0.15f;  // of the remaining distance, per physics step
   static constexpr float GAME_OVER_SIZE = 5.0f;
-  static constexpr float REFERENCE_HEIGHT = 1280.0f;  // of the reference screen, interface units
   static constexpr float COVER_MARGIN = 1.15f;  // weather volumes reach this much past the view
 
   static void Describe(engine::Fields<MainCamera>& f);
@@ -35,9 +33,8 @@ class MainCamera : public engine::Component {
 
   engine::Camera* camera() const { return _camera.get(); }
   const engine::Vec3& startPosition() const { return _startPosition; }
-  // Where the camera goes relative to the ball at the current size: the authored offset plus the lift
-  // that frames the ball below the interface band. The interface and the camera both fit the reference
-  // screen into the real one, so the band is the same number of world units on every screen shape.
+  // Where the camera goes relative to the ball at the current size and screen: the authored offset plus
+  // the lift that frames the ball below the interface band (none without an interface).
   engine::Vec3 followOffset() const;
   float startSize() const { return _startSize; }
   bool zooming() const { return _zoomCO.running(); }

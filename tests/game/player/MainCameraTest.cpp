@@ -12,6 +12,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 
@@ -37,6 +38,7 @@ class MainCameraTest : public ::testing::Test {
                                                    std::filesystem::path(TILTSCAPE_BUILD_DIR) / "content"}));
     engine.assets().LoadLayers();
     engine.AddSystem(std::make_unique<engine::RenderSystem>());
+    engine::ui::UiSystem::Install(engine);  // the top bar the camera frames the ball below
     engine.StartEmptyScene("Test");
     player = &engine.CreateObject("Player");
     player->transform().SetPosition({4.0f, 0.5f, -2.0f});
@@ -95,27 +97,36 @@ TEST_F(MainCameraTest, ResetSnapsToTheBallAndFollowingCovers15PercentPerPhysicsS
   EXPECT_GT(glm::length(camera->transform().position() - target), 1e-3f) << "it trails the ball";
 }
 
-// The top bar covers the top 150 interface units; the interface fits the 720 x 1280 reference screen
-// inside the real one. On every shape the ball sits in the middle of what is left below the bar, and
-// the reference width stays in view, at the start size as after a zoom.
+// The top bar covers the top 150 interface units of the safe area; the interface fits the 720 x 1280
+// reference screen inside it. On every shape the ball sits in the middle of what the safe area leaves
+// below the bar, and the reference width stays in view, at the start size as after a zoom.
 TEST_F(MainCameraTest, FramesTheBallBelowTheTopBarOnEveryScreenShape) {
-  const engine::Vec2 shapes[] = {{720, 1280}, {1080, 2340}, {750, 1334}, {1280, 720}};
-  for (const engine::Vec2& shape : shapes) {
+  struct Shape {
+    engine::Vec2 size, safeMin, safeMax;
+  };
+  const Shape shapes[] = {{{720, 1280}, {0, 0}, {720, 1280}},
+                          {{1080, 2340}, {0, 0}, {1080, 2340}},
+                          {{750, 1334}, {0, 0}, {750, 1334}},
+                          {{1280, 720}, {0, 0}, {1280, 720}},
+                          {{1080, 2400}, {0, 110}, {1080, 2340}}};  // a notch above, a home bar below
+  for (const Shape& shape : shapes) {
     engine::Screen screen;
-    screen.size = shape;
-    screen.safeAreaMax = shape;
+    screen.size = shape.size;
+    screen.safeAreaMin = shape.safeMin;
+    screen.safeAreaMax = shape.safeMax;
     engine.Provide<engine::Screen>(&screen);
-    const float unitPixels = std::min(shape.x / 720.0f, shape.y / 1280.0f);
-    const float belowBar = 1.0f - 150.0f * unitPixels / shape.y;
+    const engine::Vec2 safe = shape.safeMax - shape.safeMin;
+    const float unitPixels = std::min(safe.x / 720.0f, safe.y / 1280.0f);
+    const float freeMiddle = 0.5f * (shape.safeMin.y + 150.0f * unitPixels + shape.safeMax.y);  // from the top
     for (float size : {15.0f, 9.0f}) {
-      SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " size " << size);
+      SCOPED_TRACE(testing::Message() << shape.size.x << "x" << shape.size.y << " size " << size);
       Level(1, 15.0f);
       camera->camera()->SetOrthographicSize(size);
       RunSeconds(1.0f);  // the follow settles on the new framing
       const engine::Vec3 v = camera->camera()->WorldToViewportPoint(player->transform().position());
       EXPECT_NEAR(v.x, 0.5f, 1e-3f);
       // The authored offset points within a few hundredths of a unit of the ball, hence the tolerance.
-      EXPECT_NEAR(v.y, belowBar * 0.5f, 3e-3f);
+      EXPECT_NEAR(v.y, 1.0f - freeMiddle / shape.size.y, 3e-3f);
       const engine::Vec3 left = camera->camera()->ViewportToWorldPoint({0.0f, 0.5f, 30.0f});
       const engine::Vec3 right = camera->camera()->ViewportToWorldPoint({1.0f, 0.5f, 30.0f});
       EXPECT_GE(glm::length(right - left), size * 2.0f * 720.0f / 1280.0f - 1e-3f);
