@@ -143,7 +143,8 @@ MeshData MakeCylinderMesh(int segments) {
 
 MeshData MakeRingMesh(int segments) {
   // Bottom, outer wall, top, inner wall: each faces away from the band's inside.
-  return Lathe({{0.38f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.38f, 1.0f}, {0.38f, -1.0f}}, segments < 3 ? 3 : segments);
+  return Lathe({{0.38f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.38f, 1.0f}, {0.38f, -1.0f}},
+               segments < 3 ? 3 : segments);
 }
 
 MeshData MakeQuadMesh() {

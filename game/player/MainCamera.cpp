@@ -110,7 +110,9 @@ void MainCamera::FitWeather() {
   const float ground = seen.y / std::max(0.2f, std::sqrt(up.x * up.x + up.z * up.z));
   auto cover = [](float extent, float box) { return box > 0.0f ? std::max(1.0f, extent * COVER_MARGIN / box) : 1.0f; };
   // The world volumes stand upright, their z along the ground; the lens volume lies in the view plane.
-  for (auto [part, ps] : {std::pair{_worldRain.get(), _worldRainPS.get()}, std::pair{_worldDust.get(), _worldDustPS.get()}}) {
+  const std::pair<engine::SceneObject*, engine::ParticleEmitter*> worldParts[] = {
+      {_worldRain.get(), _worldRainPS.get()}, {_worldDust.get(), _worldDustPS.get()}};
+  for (auto [part, ps] : worldParts) {
     if (!part || !ps) continue;
     const engine::Vec3& box = ps->settings().shape.boxSize;
     part->transform().SetLocalScale({cover(seen.x, box.x), 1.0f, cover(ground, box.z)});

@@ -6,8 +6,8 @@
 // worldRain, worldRainPS, screenRain, screenRainPS, worldDust, worldDustPS (the weather objects and
 // their particle emitters), hudBand (height of the interface band at the top of the safe area, in
 // interface units [0]). The offset from the ball is the object's local position as authored, raised
-// along the view's up so that the ball sits in the middle of the part of the safe area below the band. A weather volume smaller than the view (a wide screen, a large size) is
-// stretched to cover it.
+// along the view's up so that the ball sits in the middle of the part of the safe area below the band.
+// A weather volume smaller than the view (a wide screen, a large size) is stretched to cover it.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"

@@ -113,7 +113,8 @@ TEST(LevelBootstrap, ALostLifePutsTheBallBackAtTheLatestNewRespawnAreaReleased) 
   ASSERT_EQ(level->currentRespawnArea(), a) << "the level's first area";
   // Taken areas show it: their ring changes colour and keeps its transparency.
   auto ring = [](const engine::SceneObject* area) {
-    return area->transform().Find("Marker/Ring")->object().GetComponent<engine::MeshRenderer>()->material().GetColor("_Color");
+    const engine::SceneObject& ring = area->transform().Find("Marker/Ring")->object();
+    return ring.GetComponent<engine::MeshRenderer>()->material().GetColor("_Color");
   };
   const engine::Color untaken = ring(b);
   EXPECT_NE(ring(a), untaken);

@@ -245,14 +245,19 @@ TEST_F(MainCameraTest, WeatherVolumesCoverTheViewOnEveryScreenShape) {
     Level(1, c.size);
     RunSeconds(0.05f);
     engine::Camera& view = *camera->camera();
-    const float width = glm::length(view.ViewportToWorldPoint({1, 0.5f, 30}) - view.ViewportToWorldPoint({0, 0.5f, 30}));
-    const float height = glm::length(view.ViewportToWorldPoint({0.5f, 1, 30}) - view.ViewportToWorldPoint({0.5f, 0, 30}));
+    auto across = [&](const engine::Vec3& a, const engine::Vec3& b) {
+      return glm::length(view.ViewportToWorldPoint(b) - view.ViewportToWorldPoint(a));
+    };
+    const float width = across({0, 0.5f, 30}, {1, 0.5f, 30});
+    const float height = across({0.5f, 0, 30}, {0.5f, 1, 30});
     for (const char* part : {"WorldRain", "WorldDust", "ScreenRain"}) {
       const engine::Vec3 box = Emitter(part).settings().shape.boxSize * Child(part).transform().localScale();
       EXPECT_GE(box.x, width) << part;
-      if (std::string(part) == "ScreenRain") EXPECT_GE(box.y, height) << part;
-      else EXPECT_GE(box.z, height) << part << ": the ground seen is longer still than the view is high";
-      if (c.screen.x == 720.0f) EXPECT_EQ(Child(part).transform().localScale(), engine::Vec3(1.0f)) << part;
+      // The lens volume spans the view's height; the world ones more, as the ground seen is longer still.
+      EXPECT_GE(std::string(part) == "ScreenRain" ? box.y : box.z, height) << part;
+      if (c.screen.x == 720.0f) {
+        EXPECT_EQ(Child(part).transform().localScale(), engine::Vec3(1.0f)) << part;
+      }
     }
   }
   engine.Provide<engine::Screen>(nullptr);
