@@ -458,9 +458,15 @@ TEST_F(InGameUITest, LongLevelNamesShrinkToFitTheNameCardOnEveryScreenShape) {
       const engine::Vec2 drawn = font->Measure(name, options);
       EXPECT_LE(drawn.x, card->size().x);
       EXPECT_LE(drawn.y, card->size().y);
+      EXPECT_LE(drawn.y, font->LineHeight(options.size) * 1.01f) << "a name stays on one line";
       EXPECT_GE(options.size, static_cast<float>(text.minFontSize()) * unit);
-      if (std::string(name) == "CURVY") EXPECT_FLOAT_EQ(options.size, static_cast<float>(text.fontSize()) * unit);
-      if (std::string(name) == "TRANSPORTATION") EXPECT_LT(options.size, static_cast<float>(text.fontSize()) * unit);
+      const float full = static_cast<float>(text.fontSize()) * unit;
+      if (std::string(name) == "CURVY") {
+        EXPECT_FLOAT_EQ(options.size, full) << "a short name keeps its size";
+      }
+      if (std::string(name) == "TRANSPORTATION") {
+        EXPECT_LT(options.size, full);
+      }
     }
   }
 }
