@@ -11,6 +11,10 @@ ENGINE_REGISTER_COMPONENT(Camera);
 
 void Camera::Describe(Fields<Camera>& f) {
   f.Field("orthographicSize", &Camera::_orthographicSize);
+  f.Custom("referenceAspect", [](Camera& c, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, c._referenceAspect, ctx);
+    if (c._referenceAspect < 0.0f) ctx.Fail("referenceAspect must be 0 or above, got " + DescribeJson(j));
+  });
   f.Field("nearClip", &Camera::_nearClip);
   f.Field("farClip", &Camera::_farClip);
   f.Field("depth", &Camera::_depth);
@@ -35,6 +39,7 @@ OrthoCamera Camera::View() const {
   c.position = transform().position();
   c.rotation = transform().rotation();
   c.size = _orthographicSize;
+  c.referenceAspect = _referenceAspect;
   c.nearClip = _nearClip;
   c.farClip = _farClip;
   c.viewport = {_viewport.x, _viewport.y, _viewport.z, _viewport.w};

@@ -4,7 +4,9 @@
 // draws the renderables whose layer its culling mask takes.
 //
 // Content fields (defaults in brackets):
-//   orthographicSize  half the vertical extent of the view, world units  [5]
+//   orthographicSize  half the vertical extent of the view on the reference screen, world units  [5]
+//   referenceAspect   width over height of the screen the size is meant for; a narrower screen sees
+//                     taller, keeping the reference width; 0 means the size is always half the height  [0]
 //   nearClip, farClip  [0.3, 1000]
 //   depth             drawing order; lower draws first  [0]
 //   clearFlags        Color | DepthOnly | Nothing  [Color]
@@ -28,6 +30,8 @@ class Camera : public Component {
 
   float orthographicSize() const { return _orthographicSize; }
   void SetOrthographicSize(float size) { _orthographicSize = size; }
+  float referenceAspect() const { return _referenceAspect; }
+  void SetReferenceAspect(float aspect) { _referenceAspect = aspect; }
   float depth() const { return _depth; }
   void SetDepth(float depth) { _depth = depth; }
   CameraClear clearFlags() const { return _clearFlags; }
@@ -40,7 +44,8 @@ class Camera : public Component {
   // Width over height of the view on the current screen (the engine's Screen service, or a portrait
   // phone screen when there is none).
   float aspect() const;
-  // The camera's view as the renderer takes it, posed from the object's world transform.
+  // The camera's view as the renderer and the visibility tests take it, posed from the object's world
+  // transform.
   OrthoCamera View() const;
   // viewportPoint: x, y from (0, 0) bottom left to (1, 1) top right, z the distance in front of the camera.
   Vec3 ViewportToWorldPoint(const Vec3& viewportPoint) const;
@@ -54,6 +59,7 @@ class Camera : public Component {
 
  private:
   float _orthographicSize = 5.0f;
+  float _referenceAspect = 0.0f;
   float _nearClip = 0.3f;
   float _farClip = 1000.0f;
   float _depth = 0.0f;

@@ -141,6 +141,12 @@ MeshData MakeCylinderMesh(int segments) {
   return Lathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}}, segments < 3 ? 3 : segments);
 }
 
+MeshData MakeRingMesh(int segments) {
+  // Bottom, outer wall, top, inner wall: each faces away from the band's inside.
+  return Lathe({{0.38f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.38f, 1.0f}, {0.38f, -1.0f}},
+               segments < 3 ? 3 : segments);
+}
+
 MeshData MakeQuadMesh() {
   FlatBuilder b;
   // Seen from -Z (a camera looking along +Z), +X is to the right: counter-clockwise from there.

@@ -3,9 +3,9 @@
 //
 // Triangles wind counter-clockwise seen from outside (right-handed: cross(b - a, c - a) points out).
 // The built-in shapes are flat-shaded: every triangle has its own three vertices carrying the face normal.
-// Sizes follow the usual primitives: box 1 x 1 x 1, sphere diameter 1, cylinder diameter 1 and height 2
-// (along y), quad 1 x 1 in the XY plane facing -Z (towards a camera looking along +Z), plane 1 x 1 in
-// the XZ plane facing +Y. The collectibles fit in about a unit: diamond and hourglass stand along y, the
+// Sizes follow the usual primitives: box 1 x 1 x 1, sphere diameter 1, cylinder (and ring) diameter 1 and
+// height 2 (along y), quad 1 x 1 in the XY plane facing -Z (towards a camera looking along +Z), plane 1 x 1
+// in the XZ plane facing +Y. The collectibles fit in about a unit: diamond and hourglass stand along y, the
 // heart faces -Z. All are centred on the origin.
 #include <cstdint>
 #include <vector>
@@ -33,6 +33,8 @@ MeshData MakeBoxMesh();
 // subdivisions 0 gives the 20-face icosahedron, each step quadruples the faces.
 MeshData MakeSphereMesh(int subdivisions = 1);
 MeshData MakeCylinderMesh(int segments = 12);
+// The cylinder with a hole: a band from radius 0.38 to 0.5 (a marker ring on the floor when flattened).
+MeshData MakeRingMesh(int segments = 24);
 MeshData MakeQuadMesh();
 MeshData MakePlaneMesh();
 MeshData MakeDiamondMesh(int segments = 8);

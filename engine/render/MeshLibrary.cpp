@@ -12,6 +12,7 @@ MeshData Generate(MeshKind kind, int detail) {
     case MeshKind::Box: return MakeBoxMesh();
     case MeshKind::Sphere: return MakeSphereMesh(detail < 0 ? 1 : detail);
     case MeshKind::Cylinder: return MakeCylinderMesh(detail < 3 ? 12 : detail);
+    case MeshKind::Ring: return MakeRingMesh(detail < 3 ? 24 : detail);
     case MeshKind::Quad: return MakeQuadMesh();
     case MeshKind::Plane: return MakePlaneMesh();
     case MeshKind::Diamond: return MakeDiamondMesh(detail < 3 ? 8 : detail);

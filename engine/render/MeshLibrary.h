@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class MeshKind { None, Box, Sphere, Cylinder, Quad, Plane, Diamond, Heart, Hourglass };
+enum class MeshKind { None, Box, Sphere, Cylinder, Ring, Quad, Plane, Diamond, Heart, Hourglass };
 
 // detail: sphere subdivisions, or segments / outline points of the round shapes; below 0 picks the
 // shape's usual low-poly detail. Null for MeshKind::None.

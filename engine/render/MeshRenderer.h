@@ -2,7 +2,7 @@
 // A mesh drawn with its own material: a built-in shape (box, sphere, diamond...) or a generated one.
 //
 // Content fields (defaults in brackets):
-//   mesh         None | Box | Sphere | Cylinder | Quad | Plane | Diamond | Heart | Hourglass  [Box]
+//   mesh         None | Box | Sphere | Cylinder | Ring | Quad | Plane | Diamond | Heart | Hourglass  [Box]
 //   detail       subdivisions or segments of the round shapes; -1 for the usual low-poly look  [-1]
 //   shading      Lit | Unlit | Backdrop | BlobShadow  [Lit]
 //   blend        Opaque | Alpha | Additive  [Opaque]

@@ -24,7 +24,11 @@ struct ViewportRect {
 struct OrthoCamera {
   Vec3 position{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float size = 5.0f;  // half the vertical extent of the view, in world units
+  float size = 5.0f;  // half the vertical extent of the view on a screen of referenceAspect, in world units
+  // Width over height of the screen the size is authored for; 0 when size is always half the height.
+  // A view narrower than the reference grows taller, so that the reference width (size x 2 x
+  // referenceAspect) stays visible; a wider one keeps the height and shows more on the sides.
+  float referenceAspect = 0.0f;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   ViewportRect viewport;
@@ -34,6 +38,8 @@ struct OrthoCamera {
   // Width over height of the camera's viewport on a drawable of the given size.
   float AspectFor(int drawableWidth, int drawableHeight) const;
 
+  // Half the visible width and height in world units, for a viewport of the given aspect.
+  Vec2 HalfExtents(float aspect) const;
   Mat4 View() const;
   Mat4 Projection(float aspect) const;
   Mat4 ViewProjection(float aspect) const { return Projection(aspect) * View(); }

@@ -45,7 +45,8 @@ class ParticleEmitter : public Renderable {
   bool isPlaying() const { return _system.IsEmitting(); }
   // Emitting or with particles alive.
   bool isAlive() const { return _system.IsAlive(); }
-  const ParticleSettings& settings() const { return _system.settings(); }
+  // As authored or last set, also before the object first wakes (the system takes them on Awake).
+  const ParticleSettings& settings() const { return _pending; }
   void SetSettings(ParticleSettings settings) {
     _pending = settings;
     _system.SetSettings(std::move(settings));

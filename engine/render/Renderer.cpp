@@ -767,7 +767,7 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterTo
 }
 
 void Renderer::DrawSceneText(const Font& font, std::string_view text, const TextLayoutOptions& options, const Color& color,
-                        const Mat4& model, TextFacing facing) {
+                             const Mat4& model, TextFacing facing, const TextOutline& outline) {
   Impl& s = *_impl;
   assert(s.inCamera && "DrawText outside BeginCamera/EndCamera");
   const TextLayout layout = font.Layout(text, options);
@@ -781,13 +781,18 @@ void Renderer::DrawSceneText(const Font& font, std::string_view text, const Text
     if (facing == TextFacing::Camera) return origin + (right * p.x - up * p.y) * scale;
     return Vec3(model * Vec4(p.x, -p.y, 0.0f, 1.0f));
   };
-  const Vec4 params(0.0f, kKindText, 0.0f, 0.0f);
+  // The outline rides in the rectangle slot, unused by text: its colour there, its width in distance
+  // field units (0.5 is the letter's edge) in params.z.
+  const float fieldPerEm = font.bakeSize() * (128.0f / font.distanceRange()) / 255.0f;
+  const float outlineField = outline.color.a > 0.0f ? std::clamp(outline.width * fieldPerEm, 0.0f, 0.45f) : 0.0f;
+  const Vec4 outlineColor(outline.color.r, outline.color.g, outline.color.b, outline.color.a * color.a);
+  const Vec4 params(0.0f, kKindText, outlineField, 0.0f);
   const std::size_t rangeIndex = s.sprites.size();
   for (const GlyphQuad& q : layout.quads) {
-    const SpriteVertex v[4] = {{place(q.min), q.uvMin, color, Vec4(0.0f), params},
-                               {place({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color, Vec4(0.0f), params},
-                               {place(q.max), q.uvMax, color, Vec4(0.0f), params},
-                               {place({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, color, Vec4(0.0f), params}};
+    const SpriteVertex v[4] = {{place(q.min), q.uvMin, color, outlineColor, params},
+                               {place({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color, outlineColor, params},
+                               {place(q.max), q.uvMax, color, outlineColor, params},
+                               {place({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, color, outlineColor, params}};
     s.AddQuad(v, texture, BlendMode::Alpha, s.sprites.size() > rangeIndex);
   }
   s.transparent.push_back({s.camera.DepthOf(origin), false, static_cast<std::uint32_t>(rangeIndex)});

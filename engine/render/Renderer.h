@@ -50,6 +50,13 @@ enum class TextureWrap { Clamp, Repeat };
 // How 3D text is turned: in the model's XY plane (readable from -Z), or towards the camera.
 enum class TextFacing { Plane, Camera };
 
+// A band of colour around the letters, so text reads over any background. The width is a fraction of
+// the em size; the font's distance field carries about 0.12 em, wider outlines are cut to that.
+struct TextOutline {
+  Color color{0.0f, 0.0f, 0.0f, 0.0f};
+  float width = 0.0f;
+};
+
 // A screen-space rectangle of the overlay, in pixels from the top left of the drawable.
 struct ScreenRect {
   Vec2 position{0.0f};  // top left corner (before rotation)
@@ -101,8 +108,9 @@ class Renderer {
   void DrawBackdrop(const Color& bottom, const Color& top);
   void DrawParticles(const ParticleSystem& system, const Mat4& emitterToWorld);
   // Text in the scene; options.size is the em height in world units (before the model's scale).
+  // The outline's alpha is scaled by the text colour's, so fading text fades its outline too.
   void DrawSceneText(const Font& font, std::string_view text, const TextLayoutOptions& options, const Color& color,
-                const Mat4& model, TextFacing facing = TextFacing::Plane);
+                     const Mat4& model, TextFacing facing = TextFacing::Plane, const TextOutline& outline = {});
   void EndCamera();
 
   void BeginOverlay();

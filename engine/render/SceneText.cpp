@@ -19,6 +19,13 @@ void SceneText::Describe(Fields<SceneText>& f) {
   f.Field("verticalAlign", &SceneText::_verticalAlign);
   f.Field("facing", &SceneText::_facing);
   f.Field("maxWidth", &SceneText::_maxWidth);
+  f.Custom("outlineColor", [](SceneText& t, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, t._outline.color, ctx);
+  });
+  f.Custom("outlineWidth", [](SceneText& t, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, t._outline.width, ctx);
+    if (t._outline.width < 0.0f) ctx.Fail("outlineWidth must be 0 or above, got " + DescribeJson(j));
+  });
 }
 
 bool SceneText::WorldBounds(Aabb& out) const {
@@ -46,7 +53,7 @@ void SceneText::Draw(DrawContext& context) {
   options.align = _align;
   options.verticalAlign = _verticalAlign;
   options.maxWidth = _maxWidth;
-  context.renderer.DrawSceneText(*font, _text, options, _color, transform().localToWorld(), _facing);
+  context.renderer.DrawSceneText(*font, _text, options, _color, transform().localToWorld(), _facing, _outline);
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 //   verticalAlign   Top | Middle | Bottom  [Middle]
 //   facing          Plane (in the object's XY plane, read from -Z) | Camera (turned to the camera)  [Camera]
 //   maxWidth        wrap width in world units; 0 never wraps  [0]
+//   outlineColor    colour of a band around the letters, for contrast with what lies behind  [transparent]
+//   outlineWidth    its width as a fraction of the em size, up to about 0.12  [0]
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -28,6 +30,7 @@ class SceneText : public Renderable {
   void SetColor(const Color& color) { _color = color; }
   float size() const { return _size; }
   void SetSize(float size) { _size = size; }
+  const TextOutline& outline() const { return _outline; }
 
   // Estimated from the text length (the font is only read when drawing), generous rather than tight.
   bool WorldBounds(Aabb& out) const override;
@@ -41,6 +44,7 @@ class SceneText : public Renderable {
   TextVerticalAlign _verticalAlign = TextVerticalAlign::Middle;
   TextFacing _facing = TextFacing::Camera;
   float _maxWidth = 0.0f;
+  TextOutline _outline;
 };
 
 }  // namespace engine

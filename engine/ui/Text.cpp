@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 namespace engine::ui {
 
 ENGINE_REGISTER_COMPONENT(Text);
@@ -14,12 +16,39 @@ void Text::Describe(Fields<Text>& f) {
   f.Field("align", &Text::_align);
   f.Field("verticalAlign", &Text::_verticalAlign);
   f.Field("wrap", &Text::_wrap);
+  f.Field("bestFit", &Text::_bestFit);
+  f.Custom("minFontSize", [](Text& t, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, t._minFontSize, ctx);
+    if (t._minFontSize <= 0) ctx.Fail("minFontSize must be above 0, got " + DescribeJson(j));
+  });
   f.Custom("lineSpacing", [](Text& t, const nlohmann::json& j, const FieldContext& ctx) {
     ParseValue(j, t._lineSpacing, ctx);
     if (t._lineSpacing <= 0.0f) ctx.Fail("lineSpacing must be above 0, got " + DescribeJson(j));
   });
   f.Field("font", &Text::_font);
   f.Field("raycastTarget", &Text::_raycastTarget);
+}
+
+TextLayoutOptions Text::LayoutOptions(const Font& font, const Vec2& rectPixels, float unitPixels) const {
+  TextLayoutOptions options;
+  options.size = static_cast<float>(_fontSize) * unitPixels;
+  options.align = _align;
+  options.verticalAlign = _verticalAlign;
+  options.maxWidth = _wrap ? rectPixels.x : 0.0f;
+  options.lineSpacing = _lineSpacing;
+  if (!_bestFit || rectPixels.x <= 0.0f || rectPixels.y <= 0.0f) return options;
+  const float smallest = std::min(static_cast<float>(_minFontSize), static_cast<float>(_fontSize)) * unitPixels;
+  // Width and height scale with the size on one line; wrapping may move words at a new size, so
+  // measure again after each step. A few steps settle every real label.
+  for (int step = 0; step < 4 && options.size > smallest; ++step) {
+    const Vec2 measured = font.Measure(_text, options);
+    const float scale = std::min(measured.x > 0.0f ? rectPixels.x / measured.x : 1.0f,
+                                 measured.y > 0.0f ? rectPixels.y / measured.y : 1.0f);
+    if (scale >= 1.0f) break;
+    // A hair under the exact ratio, so rounding in the layout never leaves it a pixel too wide.
+    options.size = std::max(smallest, options.size * scale * 0.999f);
+  }
+  return options;
 }
 
 }  // namespace engine::ui

@@ -8,6 +8,9 @@
 //   align          Left | Center | Right (Center)        horizontal place inside the rectangle
 //   verticalAlign  Top | Middle | Bottom (Middle)
 //   wrap           bool, false           break lines at spaces to fit the rectangle's width
+//   bestFit        bool, false           shrink the font (never below minFontSize) until the text fits
+//                                        the rectangle's width and height; it never grows past fontSize
+//   minFontSize    int, 12               the smallest size bestFit may choose, reference units
 //   lineSpacing    float, 1              multiplier of the font's line height
 //   font           resource path, "Fonts/DejaVuSans-Bold.ttf"
 //   raycastTarget  bool, false           when true, a visible text stops taps meant for what lies behind it
@@ -51,8 +54,15 @@ class Text : public Component {
   bool wrap() const { return _wrap; }
   void SetWrap(bool wrap) { _wrap = wrap; }
   float lineSpacing() const { return _lineSpacing; }
+  bool bestFit() const { return _bestFit; }
+  void SetBestFit(bool on) { _bestFit = on; }
+  int minFontSize() const { return _minFontSize; }
   const std::string& font() const { return _font; }
   bool raycastTarget() const { return _raycastTarget; }
+
+  // How the text is laid out in a rectangle of rectPixels with unitPixels pixels per reference unit:
+  // em size in pixels (shrunk by bestFit), alignment, wrap width, line spacing.
+  TextLayoutOptions LayoutOptions(const Font& font, const Vec2& rectPixels, float unitPixels) const;
 
  private:
   std::string _text;
@@ -61,6 +71,8 @@ class Text : public Component {
   TextAlign _align = TextAlign::Center;
   TextVerticalAlign _verticalAlign = TextVerticalAlign::Middle;
   bool _wrap = false;
+  bool _bestFit = false;
+  int _minFontSize = 12;
   float _lineSpacing = 1.0f;
   std::string _font = DEFAULT_FONT;
   bool _raycastTarget = false;

@@ -304,12 +304,7 @@ void UiSystem::DrawOverlay(Renderer& renderer, const Screen& screen) {
     if (e.text && e.text->color().a > kVisibleAlpha && !e.text->text().empty()) {
       const Font* font = FontFor(e.text->font());
       if (!font) continue;
-      TextLayoutOptions options;
-      options.size = static_cast<float>(e.text->fontSize()) * e.unitPixels.y;
-      options.align = e.text->align();
-      options.verticalAlign = e.text->verticalAlign();
-      options.maxWidth = e.text->wrap() ? e.rect.size().x : 0.0f;
-      options.lineSpacing = e.text->lineSpacing();
+      const TextLayoutOptions options = e.text->LayoutOptions(*font, e.rect.size(), e.unitPixels.y);
       Vec2 anchor = e.rect.center();
       if (options.align == TextAlign::Left) anchor.x = e.rect.min.x;
       if (options.align == TextAlign::Right) anchor.x = e.rect.max.x;

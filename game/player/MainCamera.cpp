@@ -1,8 +1,14 @@
 #include "game/player/MainCamera.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Easing.h"
 #include "game/core/EventManager.h"
 
@@ -18,6 +24,7 @@ void MainCamera::Describe(engine::Fields<MainCamera>& f) {
   f.Field("screenRainPS", &MainCamera::_screenRainPS);
   f.Field("worldDust", &MainCamera::_worldDust);
   f.Field("worldDustPS", &MainCamera::_worldDustPS);
+  f.Field("hudBand", &MainCamera::_hudBand);
 }
 
 void MainCamera::Awake() {
@@ -51,6 +58,20 @@ engine::SceneObject* MainCamera::Player() {
   return _player.get();
 }
 
+engine::Vec3 MainCamera::followOffset() const {
+  const engine::ui::UiSystem* ui = engine().system<engine::ui::UiSystem>();
+  if (!_camera || !ui || _hudBand <= 0.0f) return _startPosition;
+  // In pixels from the top: the band hangs from the safe area's top; the free part runs from its
+  // bottom edge to the safe area's bottom.
+  const engine::Screen& screen = ui->screen();
+  if (screen.size.y <= 0.0f) return _startPosition;
+  const float bandBottom = screen.safeAreaMin.y + _hudBand * ui->canvasScale();
+  const float freeMiddle = 0.5f * (bandBottom + screen.safeAreaMax.y);
+  const float belowCentre = freeMiddle / screen.size.y - 0.5f;  // fraction of the screen's height
+  const engine::Vec2 half = _camera->View().HalfExtents(_camera->aspect());
+  return _startPosition + transform().up() * (belowCentre * 2.0f * half.y);
+}
+
 void MainCamera::SetWeatherPart(engine::SceneObject* part, engine::ParticleEmitter* ps, bool on) {
   if (on) {
     if (part) part->SetActive(true);
@@ -63,12 +84,12 @@ void MainCamera::SetWeatherPart(engine::SceneObject* part, engine::ParticleEmitt
 
 void MainCamera::Reset(float startSize) {
   _startSize = startSize;
+  if (_camera) _camera->SetOrthographicSize(_startSize);
   if (engine::SceneObject* player = Player()) {
-    transform().SetPosition(player->transform().position() + _startPosition);
+    transform().SetPosition(player->transform().position() + followOffset());
   } else {
     engine::LogWarning("MainCamera: no object named Player to follow");
   }
-  if (_camera) _camera->SetOrthographicSize(_startSize);
 
   const LevelVO::WEATHER weather = GameData::currentLevelVO ? GameData::currentLevelVO->weather() : LevelVO::WEATHER::CLEAR;
   const bool rain = weather == LevelVO::WEATHER::RAIN;
@@ -78,11 +99,35 @@ void MainCamera::Reset(float startSize) {
   SetWeatherPart(_worldDust.get(), _worldDustPS.get(), dust);
 }
 
+void MainCamera::Update() { FitWeather(); }
+
+void MainCamera::FitWeather() {
+  if (!_camera) return;
+  const engine::OrthoCamera view = _camera->View();
+  const engine::Vec2 seen = view.HalfExtents(_camera->aspect()) * 2.0f;
+  // Up the screen is partly along the ground: a pitched view sees more ground than its height.
+  const engine::Vec3 up = view.Up();
+  const float ground = seen.y / std::max(0.2f, std::sqrt(up.x * up.x + up.z * up.z));
+  auto cover = [](float extent, float box) { return box > 0.0f ? std::max(1.0f, extent * COVER_MARGIN / box) : 1.0f; };
+  // The world volumes stand upright, their z along the ground; the lens volume lies in the view plane.
+  const std::pair<engine::SceneObject*, engine::ParticleEmitter*> worldParts[] = {
+      {_worldRain.get(), _worldRainPS.get()}, {_worldDust.get(), _worldDustPS.get()}};
+  for (auto [part, ps] : worldParts) {
+    if (!part || !ps) continue;
+    const engine::Vec3& box = ps->settings().shape.boxSize;
+    part->transform().SetLocalScale({cover(seen.x, box.x), 1.0f, cover(ground, box.z)});
+  }
+  if (_screenRain && _screenRainPS) {
+    const engine::Vec3& box = _screenRainPS->settings().shape.boxSize;
+    _screenRain->transform().SetLocalScale({cover(seen.x, box.x), cover(seen.y, box.y), 1.0f});
+  }
+}
+
 void MainCamera::FixedUpdate() {
   if (GameData::gameOver) return;
   engine::SceneObject* player = Player();
   if (!player) return;
-  const engine::Vec3 target = player->transform().position() + _startPosition;
+  const engine::Vec3 target = player->transform().position() + followOffset();
   transform().SetPosition(glm::mix(transform().position(), target, FOLLOW_FRACTION));
 }
 

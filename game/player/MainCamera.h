@@ -4,7 +4,10 @@
 //
 // Content fields (the template "MainCamera" sets them): camera (the Camera whose size is zoomed),
 // worldRain, worldRainPS, screenRain, screenRainPS, worldDust, worldDustPS (the weather objects and
-// their particle emitters). The offset from the ball is the object's local position as authored.
+// their particle emitters), hudBand (height of the interface band at the top of the safe area, in
+// interface units [0]). The offset from the ball is the object's local position as authored, raised
+// along the view's up so that the ball sits in the middle of the part of the safe area below the band.
+// A weather volume smaller than the view (a wide screen, a large size) is stretched to cover it.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
@@ -20,6 +23,7 @@ class MainCamera : public engine::Component {
   static constexpr float ZOOM_SPEED = 1.0f;
   static constexpr float FOLLOW_FRACTION = 0.15f;  // of the remaining distance, per physics step
   static constexpr float GAME_OVER_SIZE = 5.0f;
+  static constexpr float COVER_MARGIN = 1.15f;  // weather volumes reach this much past the view
 
   static void Describe(engine::Fields<MainCamera>& f);
 
@@ -29,11 +33,15 @@ class MainCamera : public engine::Component {
 
   engine::Camera* camera() const { return _camera.get(); }
   const engine::Vec3& startPosition() const { return _startPosition; }
+  // Where the camera goes relative to the ball at the current size and screen: the authored offset plus
+  // the lift that frames the ball below the interface band (none without an interface).
+  engine::Vec3 followOffset() const;
   float startSize() const { return _startSize; }
   bool zooming() const { return _zoomCO.running(); }
 
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
   void FixedUpdate() override;
 
   void OnZoomAreaEnter(float zoomValue);
@@ -47,6 +55,7 @@ class MainCamera : public engine::Component {
   engine::Routine Zoom(float finalZoomValue);
   void StartZoom(float finalZoomValue);
   engine::SceneObject* Player();
+  void FitWeather();
   static void SetWeatherPart(engine::SceneObject* part, engine::ParticleEmitter* ps, bool on);
 
   engine::Ref<engine::Camera> _camera;
@@ -61,6 +70,7 @@ class MainCamera : public engine::Component {
   engine::Vec3 _startPosition{0.0f};
   engine::RoutineHandle _zoomCO;
   float _startSize = 0.0f;
+  float _hudBand = 0.0f;
 };
 
 }  // namespace game

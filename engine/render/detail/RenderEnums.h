@@ -17,7 +17,8 @@ struct EnumNames<MeshKind> {
   static constexpr std::pair<const char*, MeshKind> values[] = {
       {"None", MeshKind::None},         {"Box", MeshKind::Box},         {"Sphere", MeshKind::Sphere},
       {"Cylinder", MeshKind::Cylinder}, {"Quad", MeshKind::Quad},       {"Plane", MeshKind::Plane},
-      {"Diamond", MeshKind::Diamond},   {"Heart", MeshKind::Heart},     {"Hourglass", MeshKind::Hourglass}};
+      {"Diamond", MeshKind::Diamond},   {"Heart", MeshKind::Heart},     {"Hourglass", MeshKind::Hourglass},
+      {"Ring", MeshKind::Ring}};
 };
 
 template <>

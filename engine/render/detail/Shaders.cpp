@@ -127,7 +127,8 @@ void main() {
 }
 )";
 
-// aParams: x corner radius (rectangles) or softness (particles), y the kind: 0 rectangle, 1 text, 2 particle.
+// aParams: x corner radius (rectangles) or softness (particles), y the kind: 0 rectangle, 1 text, 2 particle,
+// z the outline width of text in distance units (its colour in aRect).
 const char* const kSpriteFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -141,7 +142,13 @@ void main() {
   if (kind == 1) {
     float d = texture(uTexture, vUv).r;
     float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
-    c.a *= smoothstep(0.502 - w, 0.502 + w, d);
+    float fill = smoothstep(0.502 - w, 0.502 + w, d);
+    if (vParams.z > 0.0) {
+      float outer = smoothstep(0.502 - vParams.z - w, 0.502 - vParams.z + w, d);
+      c = vec4(mix(vRect.rgb, vColor.rgb, fill), mix(vRect.a * outer, vColor.a, fill));
+    } else {
+      c.a *= fill;
+    }
   } else if (kind == 2) {
     float r = length(vUv * 2.0 - 1.0);
     float soft = clamp(vParams.x, 0.02, 1.0);

@@ -74,10 +74,23 @@ INSTANTIATE_TEST_SUITE_P(MeshData, BuiltInShape,
                          ::testing::Values(ShapeCase{"box", [] { return MakeBoxMesh(); }, true},
                                            ShapeCase{"sphere", [] { return MakeSphereMesh(1); }, true},
                                            ShapeCase{"cylinder", [] { return MakeCylinderMesh(10); }, true},
+                                           ShapeCase{"ring", [] { return MakeRingMesh(16); }, false},
                                            ShapeCase{"diamond", [] { return MakeDiamondMesh(8); }, true},
                                            ShapeCase{"heart", [] { return MakeHeartMesh(24); }, false},
                                            ShapeCase{"hourglass", [] { return MakeHourglassMesh(8); }, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshData, RingIsABandWithAnOpenMiddle) {
+  const MeshData ring = MakeRingMesh(16);
+  for (const MeshVertex& v : ring.vertices) {
+    const float r = glm::length(Vec2(v.position.x, v.position.z));
+    EXPECT_GE(r, 0.379f);
+    EXPECT_LE(r, 0.501f);
+  }
+  // Its volume is the cylinder's less the hole's (the polygons' areas scale as r squared).
+  const double band = 1.0 - 0.38 * 0.38 / (0.5 * 0.5);
+  EXPECT_NEAR(SignedVolume(ring), SignedVolume(MakeCylinderMesh(16)) * band, 1e-3);
+}
 
 TEST(MeshData, QuadFacesTheCameraAndPlaneFacesUp) {
   for (const MeshVertex& v : MakeQuadMesh().vertices) EXPECT_EQ(v.normal, Vec3(0.0f, 0.0f, -1.0f));

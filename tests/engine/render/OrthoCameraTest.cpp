@@ -33,6 +33,57 @@ TEST(OrthoCamera, ViewportCornersSpanSizeAndAspect) {
   ExpectNear(c.ViewportToWorld({0.0f, 0.0f, 2.0f}, aspect), {-5.0f * aspect, -5.0f, 2.0f});
 }
 
+// A size meant for the 720 x 1280 portrait screen: a taller screen keeps the reference width and sees
+// further up and down; a wider one keeps the reference height.
+struct ScreenShape {
+  int width, height;
+  float visibleWidth, visibleHeight;  // world units at size 10
+};
+
+TEST(OrthoCamera, ReferenceAspectKeepsTheReferenceViewOnEveryScreenShape) {
+  constexpr float kRefWidth = 10.0f * 2.0f * 720.0f / 1280.0f;  // 11.25
+  const ScreenShape shapes[] = {
+      {720, 1280, kRefWidth, 20.0f},
+      {1080, 2340, kRefWidth, kRefWidth * 2340.0f / 1080.0f},
+      {750, 1334, kRefWidth, kRefWidth * 1334.0f / 750.0f},  // a hair taller than the reference
+      {1280, 720, 20.0f * 1280.0f / 720.0f, 20.0f},
+  };
+  OrthoCamera c = TiltedCamera();
+  c.size = 10.0f;
+  c.referenceAspect = 720.0f / 1280.0f;
+  for (const ScreenShape& s : shapes) {
+    SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+    const float aspect = c.AspectFor(s.width, s.height);
+    const Vec2 half = c.HalfExtents(aspect);
+    EXPECT_NEAR(half.x * 2.0f, s.visibleWidth, 1e-3f);
+    EXPECT_NEAR(half.y * 2.0f, s.visibleHeight, 1e-3f);
+    EXPECT_GE(half.x * 2.0f, kRefWidth - 1e-3f);
+    EXPECT_GE(half.y * 2.0f, 20.0f - 1e-3f);
+
+    // Conversions, the matrices and the frustum all use that same view.
+    const Vec3 corner = c.ViewportToWorld({1.0f, 1.0f, 30.0f}, aspect);
+    EXPECT_NEAR(glm::dot(corner - c.position, c.Right()), half.x, 1e-3f);
+    EXPECT_NEAR(glm::dot(corner - c.position, c.Up()), half.y, 1e-3f);
+    const Vec4 clip = c.ViewProjection(aspect) * Vec4(corner, 1.0f);
+    EXPECT_NEAR(clip.x / clip.w, 1.0f, 1e-4f);
+    EXPECT_NEAR(clip.y / clip.w, 1.0f, 1e-4f);
+    const Frustum f = c.ViewFrustum(aspect);
+    const Vec3 centre = c.position + c.Forward() * 30.0f;
+    const Vec3 justInside = centre + c.Right() * (half.x - 0.05f) + c.Up() * (half.y - 0.05f);
+    const Vec3 justOutside = centre + c.Right() * (half.x + 0.05f);
+    EXPECT_TRUE(f.Intersects(Aabb::FromCenterExtents(justInside, Vec3(0.01f))));
+    EXPECT_FALSE(f.Intersects(Aabb::FromCenterExtents(justOutside, Vec3(0.01f))));
+  }
+}
+
+TEST(OrthoCamera, WithoutAReferenceAspectTheSizeIsHalfTheHeight) {
+  OrthoCamera c;
+  c.size = 10.0f;
+  const Vec2 tall = c.HalfExtents(1080.0f / 2340.0f);
+  EXPECT_FLOAT_EQ(tall.y, 10.0f);
+  EXPECT_FLOAT_EQ(tall.x, 10.0f * 1080.0f / 2340.0f);
+}
+
 TEST(OrthoCamera, ViewportAndWorldConversionsInvertEachOther) {
   const OrthoCamera c = TiltedCamera();
   const float aspect = 0.5625f;

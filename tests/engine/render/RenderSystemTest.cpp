@@ -145,6 +145,31 @@ TEST_F(VisibilityTest, ViewportConversionsUseTheScreenAspect) {
   engine.Provide<Screen>(nullptr);
 }
 
+TEST_F(VisibilityTest, ATallPhoneSeesTheWholeReferenceWidth) {
+  // Size 5 meant for 720 x 1280 sees x within +-2.8125 there; a 1080 x 2340 phone must see as much.
+  camera->SetReferenceAspect(720.0f / 1280.0f);
+  Screen tall;
+  tall.size = {1080.0f, 2340.0f};
+  engine.Provide<Screen>(&tall);
+  SceneObject& edge = Drawn("Edge", {2.7f, 0, 10});
+  edge.transform().SetLocalScale(Vec3(0.1f));
+  auto& probe = edge.AddComponent<VisibilityProbe>();
+  SceneObject& beyond = Drawn("Beyond", {2.95f, 0, 10});
+  beyond.transform().SetLocalScale(Vec3(0.1f));
+  auto& beyondProbe = beyond.AddComponent<VisibilityProbe>();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls, std::vector<std::string>{"visible"});
+  EXPECT_TRUE(beyondProbe.calls.empty()) << "past the reference width nothing more is seen";
+  // And the taller view reaches further up than the size alone would.
+  const Vec3 top = camera->ViewportToWorldPoint({0.5f, 1.0f, 10.0f});
+  EXPECT_NEAR(top.y, 2.8125f * 2340.0f / 1080.0f, 1e-3f);
+
+  camera->SetReferenceAspect(0.0f);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"visible", "invisible"})) << "the plain size cuts it off";
+  engine.Provide<Screen>(nullptr);
+}
+
 // Renders the fixture scene offscreen: the level's backdrop behind, the ball where the camera puts it.
 TEST(RenderSystemPixels, BackdropRowsAndTheBallWhereTheCameraProjectsIt) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

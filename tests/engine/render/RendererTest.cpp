@@ -167,6 +167,49 @@ TEST_F(RendererTest, OverlayDrawsRectanglesAndTextOnTop) {
   renderer->DestroyTexture(texture);
 }
 
+// An outlined letter keeps its own width and gains a dark band on both sides; without the outline the
+// background shows right up to the letter.
+TEST_F(RendererTest, SceneTextOutlineBandsTheLettersWithoutThinningThem) {
+  std::string error;
+  const auto font = Font::Load(TILTSCAPE_BUILD_DIR "/content/Fonts/DejaVuSans-Bold.ttf", &error);
+  ASSERT_NE(font, nullptr) << error;
+  struct Row {
+    int white = 0, dark = 0;  // pixels of the letter, and pixels darker than the background
+  };
+  auto middleRow = [&](const TextOutline& outline) {
+    OrthoCamera camera;  // at the origin looking along +Z, 16 pixels per unit
+    camera.size = 5.0f;
+    renderer->BeginFrame();
+    renderer->BeginCamera(camera);
+    const Color grey(0.5f, 0.5f, 0.5f, 1.0f);
+    renderer->DrawBackdrop(grey, grey);
+    TextLayoutOptions o;
+    o.size = 4.0f;
+    o.align = TextAlign::Center;
+    o.verticalAlign = TextVerticalAlign::Middle;
+    renderer->DrawSceneText(*font, "I", o, Color(1.0f), glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, 5.0f)),
+                            TextFacing::Camera, outline);
+    renderer->EndCamera();
+    renderer->EndFrame();
+    const Image frame = renderer->ReadPixels();
+    Row row;
+    for (int x = 0; x < 90; ++x) {
+      const int r = frame.At(x, 80)[0];
+      if (r > 240) ++row.white;
+      if (r < 100) ++row.dark;
+    }
+    return row;
+  };
+  const Row plain = middleRow({});
+  const Row outlined = middleRow({Color(0.0f, 0.0f, 0.0f, 1.0f), 0.1f});
+  EXPECT_GT(plain.white, 6);
+  EXPECT_EQ(plain.dark, 0);
+  EXPECT_NEAR(outlined.white, plain.white, 1);
+  // 0.1 em of 64 pixels on each side, less the soft edges.
+  EXPECT_GE(outlined.dark, 8);
+  EXPECT_LE(outlined.dark, 16);
+}
+
 TEST_F(RendererTest, StretchedParticlesGrowAlongTheirMotion) {
   // One particle at the centre moving right on screen: round without stretch, a streak with it.
   auto reach = [&](float stretch, int dx, int dy) {

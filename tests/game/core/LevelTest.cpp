@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../support/LevelWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -110,10 +111,19 @@ TEST(LevelBootstrap, ALostLifePutsTheBallBackAtTheLatestNewRespawnAreaReleased) 
   const engine::SceneObject* a = world.engine.Find("A");
   const engine::SceneObject* b = world.engine.Find("B");
   ASSERT_EQ(level->currentRespawnArea(), a) << "the level's first area";
+  // Taken areas show it: their ring changes colour and keeps its transparency.
+  auto ring = [](const engine::SceneObject* area) {
+    const engine::SceneObject& ring = area->transform().Find("Marker/Ring")->object();
+    return ring.GetComponent<engine::MeshRenderer>()->material().GetColor("_Color");
+  };
+  const engine::Color untaken = ring(b);
+  EXPECT_NE(ring(a), untaken);
+  EXPECT_EQ(ring(a).a, untaken.a);
 
   world.player().Reset(b->transform().position());  // rolls into B ...
   world.Run(0.1);
   EXPECT_EQ(level->currentRespawnArea(), b);
+  EXPECT_EQ(ring(b), ring(a));
   world.player().Reset(a->transform().position() + engine::Vec3(1.0f, 0.0f, 0.0f));  // ... and back into A
   world.Run(0.1);
   EXPECT_EQ(level->currentRespawnArea(), b) << "an area already taken does not move the respawn point back";

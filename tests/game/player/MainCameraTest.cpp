@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../../support/HeadlessRun.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 
@@ -35,6 +38,7 @@ class MainCameraTest : public ::testing::Test {
                                                    std::filesystem::path(TILTSCAPE_BUILD_DIR) / "content"}));
     engine.assets().LoadLayers();
     engine.AddSystem(std::make_unique<engine::RenderSystem>());
+    engine::ui::UiSystem::Install(engine);  // the top bar the camera frames the ball below
     engine.StartEmptyScene("Test");
     player = &engine.CreateObject("Player");
     player->transform().SetPosition({4.0f, 0.5f, -2.0f});
@@ -77,7 +81,7 @@ TEST_F(MainCameraTest, TakesItsNameOffsetAndPersistence) {
 
 TEST_F(MainCameraTest, ResetSnapsToTheBallAndFollowingCovers15PercentPerPhysicsStep) {
   Level(0, 10.0f);
-  const engine::Vec3 offset = camera->startPosition();
+  const engine::Vec3 offset = camera->followOffset();
   EXPECT_EQ(camera->transform().position(), player->transform().position() + offset);
   EXPECT_FLOAT_EQ(Size(), 10.0f);
 
@@ -93,6 +97,44 @@ TEST_F(MainCameraTest, ResetSnapsToTheBallAndFollowingCovers15PercentPerPhysicsS
   EXPECT_GT(glm::length(camera->transform().position() - target), 1e-3f) << "it trails the ball";
 }
 
+// The top bar covers the top 150 interface units of the safe area; the interface fits the 720 x 1280
+// reference screen inside it. On every shape the ball sits in the middle of what the safe area leaves
+// below the bar, and the reference width stays in view, at the start size as after a zoom.
+TEST_F(MainCameraTest, FramesTheBallBelowTheTopBarOnEveryScreenShape) {
+  struct Shape {
+    engine::Vec2 size, safeMin, safeMax;
+  };
+  const Shape shapes[] = {{{720, 1280}, {0, 0}, {720, 1280}},
+                          {{1080, 2340}, {0, 0}, {1080, 2340}},
+                          {{750, 1334}, {0, 0}, {750, 1334}},
+                          {{1280, 720}, {0, 0}, {1280, 720}},
+                          {{1080, 2400}, {0, 110}, {1080, 2340}}};  // a notch above, a home bar below
+  for (const Shape& shape : shapes) {
+    engine::Screen screen;
+    screen.size = shape.size;
+    screen.safeAreaMin = shape.safeMin;
+    screen.safeAreaMax = shape.safeMax;
+    engine.Provide<engine::Screen>(&screen);
+    const engine::Vec2 safe = shape.safeMax - shape.safeMin;
+    const float unitPixels = std::min(safe.x / 720.0f, safe.y / 1280.0f);
+    const float freeMiddle = 0.5f * (shape.safeMin.y + 150.0f * unitPixels + shape.safeMax.y);  // from the top
+    for (float size : {15.0f, 9.0f}) {
+      SCOPED_TRACE(testing::Message() << shape.size.x << "x" << shape.size.y << " size " << size);
+      Level(1, 15.0f);
+      camera->camera()->SetOrthographicSize(size);
+      RunSeconds(1.0f);  // the follow settles on the new framing
+      const engine::Vec3 v = camera->camera()->WorldToViewportPoint(player->transform().position());
+      EXPECT_NEAR(v.x, 0.5f, 1e-3f);
+      // The authored offset points within a few hundredths of a unit of the ball, hence the tolerance.
+      EXPECT_NEAR(v.y, 1.0f - freeMiddle / shape.size.y, 3e-3f);
+      const engine::Vec3 left = camera->camera()->ViewportToWorldPoint({0.0f, 0.5f, 30.0f});
+      const engine::Vec3 right = camera->camera()->ViewportToWorldPoint({1.0f, 0.5f, 30.0f});
+      EXPECT_GE(glm::length(right - left), size * 2.0f * 720.0f / 1280.0f - 1e-3f);
+    }
+  }
+  engine.Provide<engine::Screen>(nullptr);
+}
+
 TEST_F(MainCameraTest, StopsFollowingOnGameOverUntilTheNextReset) {
   Level(0, 10.0f);
   GameData::gameOver = true;
@@ -103,7 +145,7 @@ TEST_F(MainCameraTest, StopsFollowingOnGameOverUntilTheNextReset) {
 
   GameData::gameOver = false;
   Level(0, 10.0f);
-  EXPECT_EQ(camera->transform().position(), player->transform().position() + camera->startPosition());
+  EXPECT_EQ(camera->transform().position(), player->transform().position() + camera->followOffset());
 }
 
 TEST_F(MainCameraTest, ZoomAreaTakesAboutOneSecondWithoutAFinalAssignment) {
@@ -183,6 +225,42 @@ TEST_F(MainCameraTest, WeatherFollowsTheLevel) {
       EXPECT_FALSE(Emitter("WorldDust").isAlive());
     }
   }
+}
+
+// Rain and dust fill the whole view: a volume smaller than what a screen shape shows is stretched to it,
+// while the reference view at the usual size keeps the volumes as authored.
+TEST_F(MainCameraTest, WeatherVolumesCoverTheViewOnEveryScreenShape) {
+  struct Case {
+    engine::Vec2 screen;
+    float size;
+  };
+  const Case cases[] = {{{720, 1280}, 15.0f}, {{1080, 2340}, 20.0f}, {{750, 1334}, 20.0f}, {{1280, 720}, 10.0f},
+                        {{1280, 720}, 20.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " size " << c.size);
+    engine::Screen screen;
+    screen.size = c.screen;
+    screen.safeAreaMax = c.screen;
+    engine.Provide<engine::Screen>(&screen);
+    Level(1, c.size);
+    RunSeconds(0.05f);
+    engine::Camera& view = *camera->camera();
+    auto across = [&](const engine::Vec3& a, const engine::Vec3& b) {
+      return glm::length(view.ViewportToWorldPoint(b) - view.ViewportToWorldPoint(a));
+    };
+    const float width = across({0, 0.5f, 30}, {1, 0.5f, 30});
+    const float height = across({0.5f, 0, 30}, {0.5f, 1, 30});
+    for (const char* part : {"WorldRain", "WorldDust", "ScreenRain"}) {
+      const engine::Vec3 box = Emitter(part).settings().shape.boxSize * Child(part).transform().localScale();
+      EXPECT_GE(box.x, width) << part;
+      // The lens volume spans the view's height; the world ones more, as the ground seen is longer still.
+      EXPECT_GE(std::string(part) == "ScreenRain" ? box.y : box.z, height) << part;
+      if (c.screen.x == 720.0f) {
+        EXPECT_EQ(Child(part).transform().localScale(), engine::Vec3(1.0f)) << part;
+      }
+    }
+  }
+  engine.Provide<engine::Screen>(nullptr);
 }
 
 TEST_F(MainCameraTest, GoesWithTheLevelsAndLeavesNoSubscriptionBehind) {

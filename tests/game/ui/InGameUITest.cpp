@@ -11,11 +11,13 @@
 #include "../../support/BusLog.h"
 #include "../../support/LevelWorld.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/render/Font.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/CustomUILabel.h"
 
@@ -428,6 +430,43 @@ TEST_F(InGameUITest, TopBarStaysInsideTheSafeAreaWithoutOverlapsOnEveryScreenSha
         EXPECT_TRUE(apart) << s.name << ": " << part << " overlaps " << parts[i];
       }
       rects.push_back(*r);
+    }
+  }
+}
+
+TEST_F(InGameUITest, LongLevelNamesShrinkToFitTheNameCardOnEveryScreenShape) {
+  ASSERT_TRUE(world.StartLevel("HudLevel", HUD_LEVEL_INDEX, 5, 0));
+  std::string error;
+  const auto font = engine::Font::Load(TILTSCAPE_BUILD_DIR "/content/Fonts/DejaVuSans-Bold.ttf", &error);
+  ASSERT_NE(font, nullptr) << error;
+  auto& ui = *world.engine.system<engine::ui::UiSystem>();
+  engine::ui::Text& text = *hud().levelName().object().GetComponent<engine::ui::Text>();
+  ASSERT_TRUE(text.bestFit());
+  const engine::Vec2 shapes[] = {{1080, 2340}, {750, 1334}, {1280, 720}};
+  for (const engine::Vec2& shape : shapes) {
+    world.screen = engine::Screen{};
+    world.screen.size = shape;
+    world.screen.safeAreaMax = shape;
+    world.Frame();
+    const float unit = ui.canvasScale();
+    const auto card = ui.RectOf(text.object());
+    ASSERT_TRUE(card.has_value());
+    for (const char* name : {"TRANSPORTATION", "GOING DOWN...", "QUENDAR'S LAW", "THE BACKYARD", "CURVY"}) {
+      SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " " << name);
+      text.SetText(name);
+      const engine::TextLayoutOptions options = text.LayoutOptions(*font, card->size(), unit);
+      const engine::Vec2 drawn = font->Measure(name, options);
+      EXPECT_LE(drawn.x, card->size().x);
+      EXPECT_LE(drawn.y, card->size().y);
+      EXPECT_LE(drawn.y, font->LineHeight(options.size) * 1.01f) << "a name stays on one line";
+      EXPECT_GE(options.size, static_cast<float>(text.minFontSize()) * unit);
+      const float full = static_cast<float>(text.fontSize()) * unit;
+      if (std::string(name) == "CURVY") {
+        EXPECT_FLOAT_EQ(options.size, full) << "a short name keeps its size";
+      }
+      if (std::string(name) == "TRANSPORTATION") {
+        EXPECT_LT(options.size, full);
+      }
     }
   }
 }
