@@ -38,6 +38,13 @@ struct TextLayout {
   int lineCount = 0;
 };
 
+// A band of colour around the letters, so text reads over any background. The width is a fraction of
+// the em size; the font's distance field carries about 0.12 em, wider outlines are cut to that.
+struct TextOutline {
+  Color color{0.0f, 0.0f, 0.0f, 0.0f};
+  float width = 0.0f;
+};
+
 class Font {
  public:
   // Reads and bakes a .ttf file. On failure returns null and sets *error (naming the file).

@@ -766,6 +766,19 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterTo
   _stats.particles += static_cast<int>(boards.size());
 }
 
+namespace {
+// The outline rides in the rectangle slot of a text vertex, unused by text: its colour there (faded with the
+// text), its width in distance field units (0.5 is the letter's edge) in params.z.
+Vec4 OutlineColor(const TextOutline& outline, const Color& color) {
+  return Vec4(outline.color.r, outline.color.g, outline.color.b, outline.color.a * color.a);
+}
+Vec4 TextParams(const Font& font, const TextOutline& outline) {
+  const float fieldPerEm = font.bakeSize() * (128.0f / font.distanceRange()) / 255.0f;
+  const float outlineField = outline.color.a > 0.0f ? std::clamp(outline.width * fieldPerEm, 0.0f, 0.45f) : 0.0f;
+  return Vec4(0.0f, kKindText, outlineField, 0.0f);
+}
+}  // namespace
+
 void Renderer::DrawSceneText(const Font& font, std::string_view text, const TextLayoutOptions& options, const Color& color,
                              const Mat4& model, TextFacing facing, const TextOutline& outline) {
   Impl& s = *_impl;
@@ -781,12 +794,8 @@ void Renderer::DrawSceneText(const Font& font, std::string_view text, const Text
     if (facing == TextFacing::Camera) return origin + (right * p.x - up * p.y) * scale;
     return Vec3(model * Vec4(p.x, -p.y, 0.0f, 1.0f));
   };
-  // The outline rides in the rectangle slot, unused by text: its colour there, its width in distance
-  // field units (0.5 is the letter's edge) in params.z.
-  const float fieldPerEm = font.bakeSize() * (128.0f / font.distanceRange()) / 255.0f;
-  const float outlineField = outline.color.a > 0.0f ? std::clamp(outline.width * fieldPerEm, 0.0f, 0.45f) : 0.0f;
-  const Vec4 outlineColor(outline.color.r, outline.color.g, outline.color.b, outline.color.a * color.a);
-  const Vec4 params(0.0f, kKindText, outlineField, 0.0f);
+  const Vec4 outlineColor = OutlineColor(outline, color);
+  const Vec4 params = TextParams(font, outline);
   const std::size_t rangeIndex = s.sprites.size();
   for (const GlyphQuad& q : layout.quads) {
     const SpriteVertex v[4] = {{place(q.min), q.uvMin, color, outlineColor, params},
@@ -869,19 +878,20 @@ void Renderer::DrawRect(const ScreenRect& rect) {
 }
 
 void Renderer::DrawScreenText(const Font& font, std::string_view text, const Vec2& anchor,
-                              const TextLayoutOptions& options, const Color& color) {
+                              const TextLayoutOptions& options, const Color& color, const TextOutline& outline) {
   Impl& s = *_impl;
   assert(s.inOverlay && "DrawScreenText outside BeginOverlay/EndOverlay");
   if (color.a <= 0.0f) return;
   const TextLayout layout = font.Layout(text, options);
   const GLuint texture = s.FontTexture(font);
-  const Vec4 params(0.0f, kKindText, 0.0f, 0.0f);
+  const Vec4 outlineColor = OutlineColor(outline, color);
+  const Vec4 params = TextParams(font, outline);
   for (const GlyphQuad& q : layout.quads) {
     const Vec2 a = anchor + q.min, b = anchor + q.max;
-    const SpriteVertex v[4] = {{Vec3(a, 0.0f), q.uvMin, color, Vec4(0.0f), params},
-                               {Vec3(b.x, a.y, 0.0f), {q.uvMax.x, q.uvMin.y}, color, Vec4(0.0f), params},
-                               {Vec3(b, 0.0f), q.uvMax, color, Vec4(0.0f), params},
-                               {Vec3(a.x, b.y, 0.0f), {q.uvMin.x, q.uvMax.y}, color, Vec4(0.0f), params}};
+    const SpriteVertex v[4] = {{Vec3(a, 0.0f), q.uvMin, color, outlineColor, params},
+                               {Vec3(b.x, a.y, 0.0f), {q.uvMax.x, q.uvMin.y}, color, outlineColor, params},
+                               {Vec3(b, 0.0f), q.uvMax, color, outlineColor, params},
+                               {Vec3(a.x, b.y, 0.0f), {q.uvMin.x, q.uvMax.y}, color, outlineColor, params}};
     s.AddQuad(v, texture, BlendMode::Alpha, true);
   }
 }

@@ -50,13 +50,6 @@ enum class TextureWrap { Clamp, Repeat };
 // How 3D text is turned: in the model's XY plane (readable from -Z), or towards the camera.
 enum class TextFacing { Plane, Camera };
 
-// A band of colour around the letters, so text reads over any background. The width is a fraction of
-// the em size; the font's distance field carries about 0.12 em, wider outlines are cut to that.
-struct TextOutline {
-  Color color{0.0f, 0.0f, 0.0f, 0.0f};
-  float width = 0.0f;
-};
-
 // A screen-space rectangle of the overlay, in pixels from the top left of the drawable.
 struct ScreenRect {
   Vec2 position{0.0f};  // top left corner (before rotation)
@@ -115,9 +108,10 @@ class Renderer {
 
   void BeginOverlay();
   void DrawRect(const ScreenRect& rect);
-  // Text on the overlay; anchor in pixels from the top left; options.size is the em size in pixels.
+  // Text on the overlay; anchor in pixels from the top left; options.size is the em size in pixels. The outline
+  // fades with the text colour's alpha, as in the scene.
   void DrawScreenText(const Font& font, std::string_view text, const Vec2& anchor, const TextLayoutOptions& options,
-                      const Color& color);
+                      const Color& color, const TextOutline& outline = {});
   void EndOverlay();
   void EndFrame();
 

@@ -27,6 +27,13 @@ void Text::Describe(Fields<Text>& f) {
   });
   f.Field("font", &Text::_font);
   f.Field("raycastTarget", &Text::_raycastTarget);
+  f.Custom("outlineColor", [](Text& t, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, t._outline.color, ctx);
+  });
+  f.Custom("outlineWidth", [](Text& t, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, t._outline.width, ctx);
+    if (t._outline.width < 0.0f) ctx.Fail("outlineWidth must be 0 or above, got " + DescribeJson(j));
+  });
 }
 
 TextLayoutOptions Text::LayoutOptions(const Font& font, const Vec2& rectPixels, float unitPixels) const {

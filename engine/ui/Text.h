@@ -14,6 +14,8 @@
 //   lineSpacing    float, 1              multiplier of the font's line height
 //   font           resource path, "Fonts/DejaVuSans-Bold.ttf"
 //   raycastTarget  bool, false           when true, a visible text stops taps meant for what lies behind it
+//   outlineColor   colour, transparent   a band around the letters, for contrast with what lies behind
+//   outlineWidth   float, 0              its width as a fraction of the em size, up to about 0.12
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -59,6 +61,7 @@ class Text : public Component {
   int minFontSize() const { return _minFontSize; }
   const std::string& font() const { return _font; }
   bool raycastTarget() const { return _raycastTarget; }
+  const TextOutline& outline() const { return _outline; }
 
   // How the text is laid out in a rectangle of rectPixels with unitPixels pixels per reference unit:
   // em size in pixels (shrunk by bestFit), alignment, wrap width, line spacing.
@@ -76,6 +79,7 @@ class Text : public Component {
   float _lineSpacing = 1.0f;
   std::string _font = DEFAULT_FONT;
   bool _raycastTarget = false;
+  TextOutline _outline;
 };
 
 }  // namespace engine::ui

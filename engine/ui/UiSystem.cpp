@@ -310,7 +310,7 @@ void UiSystem::DrawOverlay(Renderer& renderer, const Screen& screen) {
       if (options.align == TextAlign::Right) anchor.x = e.rect.max.x;
       if (options.verticalAlign == TextVerticalAlign::Top) anchor.y = e.rect.min.y;
       if (options.verticalAlign == TextVerticalAlign::Bottom) anchor.y = e.rect.max.y;
-      renderer.DrawScreenText(*font, e.text->text(), anchor, options, e.text->color());
+      renderer.DrawScreenText(*font, e.text->text(), anchor, options, e.text->color(), e.text->outline());
     }
   }
 }

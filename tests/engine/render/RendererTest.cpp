@@ -168,28 +168,39 @@ TEST_F(RendererTest, OverlayDrawsRectanglesAndTextOnTop) {
 }
 
 // An outlined letter keeps its own width and gains a dark band on both sides; without the outline the
-// background shows right up to the letter.
-TEST_F(RendererTest, SceneTextOutlineBandsTheLettersWithoutThinningThem) {
+// background shows right up to the letter. In the scene and on the overlay alike.
+TEST_F(RendererTest, TextOutlineBandsTheLettersWithoutThinningThem) {
   std::string error;
   const auto font = Font::Load(TILTSCAPE_BUILD_DIR "/content/Fonts/DejaVuSans-Bold.ttf", &error);
   ASSERT_NE(font, nullptr) << error;
   struct Row {
     int white = 0, dark = 0;  // pixels of the letter, and pixels darker than the background
   };
-  auto middleRow = [&](const TextOutline& outline) {
-    OrthoCamera camera;  // at the origin looking along +Z, 16 pixels per unit
-    camera.size = 5.0f;
+  const Color grey(0.5f, 0.5f, 0.5f, 1.0f);
+  TextLayoutOptions o;
+  o.align = TextAlign::Center;
+  o.verticalAlign = TextVerticalAlign::Middle;
+  auto middleRow = [&](bool overlay, const TextOutline& outline) {
     renderer->BeginFrame();
-    renderer->BeginCamera(camera);
-    const Color grey(0.5f, 0.5f, 0.5f, 1.0f);
-    renderer->DrawBackdrop(grey, grey);
-    TextLayoutOptions o;
-    o.size = 4.0f;
-    o.align = TextAlign::Center;
-    o.verticalAlign = TextVerticalAlign::Middle;
-    renderer->DrawSceneText(*font, "I", o, Color(1.0f), glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, 5.0f)),
-                            TextFacing::Camera, outline);
-    renderer->EndCamera();
+    if (overlay) {
+      renderer->BeginOverlay();
+      ScreenRect backdrop;
+      backdrop.size = Vec2(90.0f, 160.0f);
+      backdrop.color = grey;
+      renderer->DrawRect(backdrop);
+      o.size = 64.0f;  // pixels
+      renderer->DrawScreenText(*font, "I", Vec2(45.0f, 80.0f), o, Color(1.0f), outline);
+      renderer->EndOverlay();
+    } else {
+      OrthoCamera camera;  // at the origin looking along +Z, 16 pixels per unit
+      camera.size = 5.0f;
+      renderer->BeginCamera(camera);
+      renderer->DrawBackdrop(grey, grey);
+      o.size = 4.0f;  // units: 64 pixels
+      renderer->DrawSceneText(*font, "I", o, Color(1.0f), glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, 5.0f)),
+                              TextFacing::Camera, outline);
+      renderer->EndCamera();
+    }
     renderer->EndFrame();
     const Image frame = renderer->ReadPixels();
     Row row;
@@ -200,14 +211,17 @@ TEST_F(RendererTest, SceneTextOutlineBandsTheLettersWithoutThinningThem) {
     }
     return row;
   };
-  const Row plain = middleRow({});
-  const Row outlined = middleRow({Color(0.0f, 0.0f, 0.0f, 1.0f), 0.1f});
-  EXPECT_GT(plain.white, 6);
-  EXPECT_EQ(plain.dark, 0);
-  EXPECT_NEAR(outlined.white, plain.white, 1);
-  // 0.1 em of 64 pixels on each side, less the soft edges.
-  EXPECT_GE(outlined.dark, 8);
-  EXPECT_LE(outlined.dark, 16);
+  for (const bool overlay : {false, true}) {
+    SCOPED_TRACE(overlay ? "overlay" : "scene");
+    const Row plain = middleRow(overlay, {});
+    const Row outlined = middleRow(overlay, {Color(0.0f, 0.0f, 0.0f, 1.0f), 0.1f});
+    EXPECT_GT(plain.white, 6);
+    EXPECT_EQ(plain.dark, 0);
+    EXPECT_NEAR(outlined.white, plain.white, 1);
+    // 0.1 em of 64 pixels on each side, less the soft edges.
+    EXPECT_GE(outlined.dark, 8);
+    EXPECT_LE(outlined.dark, 16);
+  }
 }
 
 TEST_F(RendererTest, StretchedParticlesGrowAlongTheirMotion) {
