@@ -32,14 +32,15 @@ namespace testing_support {
 struct LevelWorld {
   static constexpr float FRAME = 1.0f / 60.0f;
 
-  LevelWorld()
+  // `withFixtures`: the level fixtures are searched before the built content (false: the game's own levels).
+  explicit LevelWorld(bool withFixtures = true)
       : dataDir(MakeTempDir()),
         settings(dataDir),
         games(dataDir, game::GamesServiceController::LocalServiceConfig()),
         ads(game::VideoAdsController::LocalServiceConfig()) {
     game::GameData::ResetAllForTests();
-    const std::vector<std::filesystem::path> roots{FixturePath("levels"),
-                                                   std::string(TILTSCAPE_BUILD_DIR) + "/content"};
+    std::vector<std::filesystem::path> roots{std::string(TILTSCAPE_BUILD_DIR) + "/content"};
+    if (withFixtures) roots.insert(roots.begin(), FixturePath("levels"));
     engine.SetAssets(std::make_unique<engine::Assets>(engine, roots));
     engine.assets().LoadLayers();
     engine.Provide<engine::Settings>(&settings);
