@@ -136,8 +136,14 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
   report["ball"] = BallState(engine);
   report["screen"] = ScreenState(engine);
   report["results"] = ResultsState(engine);
-  const auto exits = eventCounts.find("OnExit");
-  report["exitReached"] = exits != eventCounts.end() && exits->second > 0;
+  const auto count = [&eventCounts](const char* event) {
+    const auto found = eventCounts.find(event);
+    return found == eventCounts.end() ? 0 : found->second;
+  };
+  report["exitReached"] = count("OnExit") > 0;
+  report["run"] = {{"levelsCompleted", count("OnExit")},
+                   {"livesLost", count("OnPlayerLifeLost")},
+                   {"finalScore", game::GameData::score}};
   if (const auto* games = engine.service<engine::GamesService>()) report["services"] = games->ReportState();
   if (const auto* urls = engine.service<engine::UrlOpener>()) report["urlsOpened"] = urls->Opened();
   if (const auto* ads = engine.service<engine::AdService>()) report["ads"] = ads->ReportState();

@@ -11,6 +11,7 @@
 #include "game/player/AutopilotRoute.h"
 #include "game/player/Controls.h"
 #include "game/player/Player.h"
+#include "game/screens/EndGameScreen.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/ui/CustomUIButton.h"
 #include "engine/ui/UiSystem.h"
@@ -98,8 +99,17 @@ void Autopilot::PressContinue(engine::Engine& engine) {
   if (ui->TapButton(screen->btnContinue().button())) engine::LogInfo("Autopilot: pressed Continue");
 }
 
+void Autopilot::PressExit(engine::Engine& engine) {
+  engine::SceneObject* object = engine.Find(EndGameScreen::NAME);
+  const EndGameScreen* screen = object ? object->GetComponent<EndGameScreen>() : nullptr;
+  engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
+  if (!screen || !ui || !screen->btnExit().interactable()) return;
+  if (ui->TapButton(screen->btnExit().button())) engine::LogInfo("Autopilot: pressed Exit");
+}
+
 void Autopilot::BeginFrame(engine::Engine& engine) {
   PressContinue(engine);
+  PressExit(engine);
   _reading = FLAT;
   if (!_route) {
     for (const auto& o : engine.objects())

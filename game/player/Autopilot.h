@@ -2,7 +2,8 @@
 // Drives the ball along the level's AutopilotRoute by tilting the (simulated) device, as a player would:
 // it is the accelerometer the controls read, and it never moves the ball itself. Steering starts when
 // the level's play begins (OnLevelNameHiding) and stops at the exit or game over. At the results it presses
-// Continue, so that one run plays level after level; it presses nothing else.
+// Continue, so that one run plays level after level, and on the end-of-game screen Exit once it takes taps; it
+// presses nothing else.
 #include "engine/input/Accelerometer.h"
 #include "engine/platform/Subsystem.h"
 #include "engine/scene/Ref.h"
@@ -34,6 +35,8 @@ class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
  private:
   // At the results, presses Continue as soon as it takes taps (a rewarded video plays to its end).
   void PressContinue(engine::Engine& engine);
+  // On the end-of-game screen, presses Exit as soon as it takes taps.
+  void PressExit(engine::Engine& engine);
   enum class Phase { Travel, WaitStep, WaitSeconds };
   void Advance(engine::Engine& engine, const engine::Vec3& ball);
 

@@ -35,7 +35,6 @@ class CustomUILabel;
 class PauseMenu : public engine::Component {
  public:
   static constexpr const char* NAME = "PauseMenu";
-  static constexpr const char* START_SCREEN_SCENE = "StartScreen";
   static constexpr const char* TEMPLATE = "UI/PauseMenu";
   static constexpr float STAGGER = 0.1f;              // between one widget's show (or hide) and the next one's
   static constexpr float MUSIC_CHANGE_SPEED = 1.0f;   // seconds of the music's fade out and back in
