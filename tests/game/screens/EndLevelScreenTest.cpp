@@ -292,7 +292,8 @@ TEST_F(EndLevelScreenTest, TheLastLevelLeadsToTheClosingScene) {
   EventManager::Instance().SetObserver(nullptr);
   EXPECT_EQ(endGames, 1);
   EXPECT_EQ(world.engine.Find(EndLevelScreen::NAME), nullptr) << "the in-level screen is gone";
-  engine::ClearLoggedErrors();  // the closing scene is not in the test content
+  EXPECT_EQ(world.engine.activeSceneName(), "EndGame");
+  EXPECT_TRUE(engine::LoggedErrors().empty());
 }
 
 TEST_F(EndLevelScreenTest, ScoreAchievementsByTotalAndWholeKilometres) {
