@@ -13,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/ui/CustomUIButton.h"
+#include "game/ui/Tutorial.h"
 #include "engine/ui/UiSystem.h"
 
 namespace game {
@@ -98,9 +99,21 @@ void Autopilot::PressContinue(engine::Engine& engine) {
   if (ui->TapButton(screen->btnContinue().button())) engine::LogInfo("Autopilot: pressed Continue");
 }
 
+bool Autopilot::PressTutorial(engine::Engine& engine) {
+  engine::SceneObject* object = engine.Find(Tutorial::NAME);
+  const Tutorial* tutorial = object ? object->GetComponent<Tutorial>() : nullptr;
+  engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
+  if (!tutorial) return false;
+  if (!ui) return true;
+  for (const CustomUIButton* button : {&tutorial->btnCalibrate(), &tutorial->btnExit()})
+    if (ui->TapButton(button->button())) engine::LogInfo("Autopilot: pressed the tutorial's " + button->object().name());
+  return true;
+}
+
 void Autopilot::BeginFrame(engine::Engine& engine) {
   PressContinue(engine);
   _reading = FLAT;
+  if (PressTutorial(engine)) return;
   if (!_route) {
     for (const auto& o : engine.objects())
       if (auto* r = o->GetComponent<AutopilotRoute>()) { _route = r; break; }
