@@ -14,6 +14,7 @@
 #include "game/screens/EndGameScreen.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/ui/CustomUIButton.h"
+#include "game/ui/Tutorial.h"
 #include "engine/ui/UiSystem.h"
 
 namespace game {
@@ -107,10 +108,22 @@ void Autopilot::PressExit(engine::Engine& engine) {
   if (ui->TapButton(screen->btnExit().button())) engine::LogInfo("Autopilot: pressed Exit");
 }
 
+bool Autopilot::PressTutorial(engine::Engine& engine) {
+  engine::SceneObject* object = engine.Find(Tutorial::NAME);
+  const Tutorial* tutorial = object ? object->GetComponent<Tutorial>() : nullptr;
+  engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
+  if (!tutorial) return false;
+  if (!ui) return true;
+  for (const CustomUIButton* button : {&tutorial->btnCalibrate(), &tutorial->btnExit()})
+    if (ui->TapButton(button->button())) engine::LogInfo("Autopilot: pressed the tutorial's " + button->object().name());
+  return true;
+}
+
 void Autopilot::BeginFrame(engine::Engine& engine) {
   PressContinue(engine);
   PressExit(engine);
   _reading = FLAT;
+  if (PressTutorial(engine)) return;
   if (!_route) {
     for (const auto& o : engine.objects())
       if (auto* r = o->GetComponent<AutopilotRoute>()) { _route = r; break; }

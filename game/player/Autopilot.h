@@ -1,7 +1,8 @@
 #pragma once
 // Drives the ball along the level's AutopilotRoute by tilting the (simulated) device, as a player would:
 // it is the accelerometer the controls read, and it never moves the ball itself. Steering starts when
-// the level's play begins (OnLevelNameHiding) and stops at the exit or game over. At the results it presses
+// the level's play begins (OnLevelNameHiding) and stops at the exit or game over. On the tutorial level it first
+// presses the tutorial's calibrate and exit buttons, holding the device flat meanwhile. At the results it presses
 // Continue, so that one run plays level after level, and on the end-of-game screen Exit once it takes taps; it
 // presses nothing else.
 #include "engine/input/Accelerometer.h"
@@ -37,6 +38,9 @@ class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
   void PressContinue(engine::Engine& engine);
   // On the end-of-game screen, presses Exit as soon as it takes taps.
   void PressExit(engine::Engine& engine);
+  // While a tutorial is open, presses its calibrate button, then its exit, each as soon as it takes taps;
+  // returns whether a tutorial is open (the device stays flat then, so the calibration is the neutral pose).
+  bool PressTutorial(engine::Engine& engine);
   enum class Phase { Travel, WaitStep, WaitSeconds };
   void Advance(engine::Engine& engine, const engine::Vec3& ball);
 

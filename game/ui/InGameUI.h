@@ -76,6 +76,8 @@ class InGameUI : public engine::Component {
   void ShowPauseMenu();
 
   // --- State, for tests ----------------------------------------------------------------------------------------
+  // On the tutorial level, from the level name's hiding until OnTutorialEnd: the clock waits for the tutorial.
+  bool waitingForTutorial() const { return _waitingForTutorial; }
   const engine::ui::Text& lives() const { return *_lives; }
   const engine::ui::Text& time() const { return *_time; }
   const engine::ui::Text& score() const { return *_score; }

@@ -38,7 +38,8 @@ std::string RefusalOf(const std::string& dir, const std::string& resourcePath) {
 TEST(InterfaceTemplates, EachRequiredReferenceLeftOutIsALoadErrorNamingTemplateAndField) {
   const std::pair<const char*, const char*> screens[] = {{"UI/InGameUI", "InGameUI"},
                                                          {"UI/PauseMenu", "PauseMenu"},
-                                                         {"UI/EndLevelScreen", "EndLevelScreen"}};
+                                                         {"UI/EndLevelScreen", "EndLevelScreen"},
+                                                         {"UI/Tutorial", "Tutorial"}};
   for (const auto& [resourcePath, componentType] : screens) {
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(componentType);
     ASSERT_NE(type, nullptr) << componentType;

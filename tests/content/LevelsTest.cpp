@@ -20,6 +20,7 @@ using game::LevelVO;
 
 struct Timeline {
   double clockStart = -1.0;  // when the HUD clock started
+  bool tutorialEnded = false;  // the clock started with the tutorial's end
   double exit = -1.0;        // the first arrival at the exit
   int pickUps = 0;           // before the exit
   int falls = 0;             // before the exit
@@ -34,7 +35,10 @@ Timeline Read(const testing_support::RunResult& run) {
     const std::string name = line.substr(afterTime + 1, afterName - afterTime - 1);
     const double at = std::strtod(line.c_str() + 6, nullptr);
     if (t.exit >= 0.0) break;
-    if ((name == "OnLevelNameHidden" || name == "OnTutorialEnd") && t.clockStart < 0.0) t.clockStart = at;
+    if ((name == "OnLevelNameHidden" || name == "OnTutorialEnd") && t.clockStart < 0.0) {
+      t.clockStart = at;
+      t.tutorialEnded = name == "OnTutorialEnd";
+    }
     else if (name == "OnExit") t.exit = at;
     else if (name == "OnCollectibleCollision") ++t.pickUps;
     else if (name == "OnDeathPlaneCollision") ++t.falls;
@@ -62,8 +66,8 @@ TEST_P(Level, TheBoldRunReachesTheExitInItsTimeWindowAtEveryFrameRate) {
     EXPECT_FALSE(t.gameOver) << "with time left on the clock";
     EXPECT_EQ(t.falls, 0) << "the bold run never falls";
     EXPECT_GE(t.pickUps, 3) << "pick-ups on the way";
-    if (tutorial) continue;  // its clock waits for the tutorial
     ASSERT_GE(t.clockStart, 0.0);
+    EXPECT_EQ(t.tutorialEnded, tutorial) << "the tutorial level's clock waits for its tutorial, no other's";
     // Seconds elapsed on the clock: it ticks once a full second after its start.
     const int elapsed = static_cast<int>(std::floor(t.exit - t.clockStart + 1e-6));
     const double shortest = 0.6 * std::min(level.bestTime(), level.startTime());
