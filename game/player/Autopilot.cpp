@@ -12,6 +12,7 @@
 #include "game/player/Controls.h"
 #include "game/player/Player.h"
 #include "game/screens/EndLevelScreen.h"
+#include "game/screens/StartScreen.h"
 #include "game/ui/CustomUIButton.h"
 #include "engine/ui/UiSystem.h"
 
@@ -98,7 +99,25 @@ void Autopilot::PressContinue(engine::Engine& engine) {
   if (ui->TapButton(screen->btnContinue().button())) engine::LogInfo("Autopilot: pressed Continue");
 }
 
+void Autopilot::PressStartScreenMenu(engine::Engine& engine) {
+  const StartScreen* screen = nullptr;
+  for (const auto& o : engine.objects())
+    if ((screen = o->GetComponent<StartScreen>())) break;
+  engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
+  if (!screen || !ui) return;
+  CustomUIButton* press = nullptr;
+  if (screen->state() == StartScreen::State::Confirmation) {
+    press = &screen->btnConfirmNewGame();
+  } else if (screen->state() == StartScreen::State::Menu) {
+    // Continue is shown before New Game: once New Game takes taps, Continue's state is settled.
+    if (!screen->btnNewGame().interactable()) return;
+    press = screen->btnContinue().interactable() ? &screen->btnContinue() : &screen->btnNewGame();
+  }
+  if (press && ui->TapButton(press->button())) engine::LogInfo("Autopilot: pressed " + press->object().name());
+}
+
 void Autopilot::BeginFrame(engine::Engine& engine) {
+  PressStartScreenMenu(engine);
   PressContinue(engine);
   _reading = FLAT;
   if (!_route) {

@@ -1,7 +1,8 @@
 #pragma once
 // Drives the ball along the level's AutopilotRoute by tilting the (simulated) device, as a player would:
 // it is the accelerometer the controls read, and it never moves the ball itself. Steering starts when
-// the level's play begins (OnLevelNameHiding) and stops at the exit or game over. At the results it presses
+// the level's play begins (OnLevelNameHiding) and stops at the exit or game over. On the start screen it presses
+// Continue when it takes taps and New Game otherwise (confirming when asked); at the results it presses
 // Continue, so that one run plays level after level; it presses nothing else.
 #include "engine/input/Accelerometer.h"
 #include "engine/platform/Subsystem.h"
@@ -34,6 +35,8 @@ class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
  private:
   // At the results, presses Continue as soon as it takes taps (a rewarded video plays to its end).
   void PressContinue(engine::Engine& engine);
+  // On the start screen's menu: Continue when it is enabled, else New Game; on the new-game question, confirm.
+  void PressStartScreenMenu(engine::Engine& engine);
   enum class Phase { Travel, WaitStep, WaitSeconds };
   void Advance(engine::Engine& engine, const engine::Vec3& ball);
 
