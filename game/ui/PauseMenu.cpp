@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -192,12 +191,6 @@ void PauseMenu::PrepareBackToStartScreen() {
 void PauseMenu::BackToStartScreen() {
   // Every persistent object of the level, this menu included, goes with this event.
   EventManager::Instance().Dispatch(EventManager::Instance().OnBackToStartScreen);
-  if (!engine().assets().HasScene(START_SCREEN_SCENE)) {
-    // Content without a title screen: going back to it means leaving the game (progress is saved at checkpoints).
-    engine::LogInfo("PauseMenu: there is no title screen in the content; leaving the game");
-    engine().RequestQuit();
-    return;
-  }
   engine().LoadScene(START_SCREEN_SCENE);
 }
 
