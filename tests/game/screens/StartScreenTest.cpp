@@ -82,6 +82,15 @@ struct StartScreenTest : ::testing::Test {
     world.settings.Set(GameData::PREFS_LIVES_ID, lives);
     world.settings.Set(GameData::PREFS_SCORE_ID, score);
   }
+  void Press(engine::Key key) {
+    world.input.SetKey(key, true);
+    world.Frame();
+    world.input.SetKey(key, false);
+  }
+  std::string Focused() {
+    const engine::ui::Button* focused = world.engine.system<engine::ui::UiSystem>()->focused();
+    return focused ? focused->object().name() : "";
+  }
   // Taps and runs until the white screen has covered the title and the next scene has started.
   void TapAndLeave(const CustomUIButton& b) {
     ASSERT_TRUE(Tap(b)) << b.object().name();
@@ -213,6 +222,30 @@ TEST_F(StartScreenTest, TheLeaderboardAndAchievementButtonsOpenTheServiceViews) 
   ASSERT_TRUE(Tap(screen().btnAchievements()));
   EXPECT_EQ(opened, (std::vector<std::string>{"leaderboard " + GameData::LEADERBOARD_ID, "achievements"}));
   EXPECT_EQ(screen().state(), StartScreen::State::Menu);
+}
+
+TEST_F(StartScreenTest, TheKeyboardReachesEveryButtonAndEscapeAnswersBack) {
+  SaveGame(7, 4, 12345);
+  Open();
+  world.RunUntil(MENU_SETTLED);
+  for (const char* name : {"BtnContinue", "BtnNewGame", "BtnRate", "BtnLeaderboard", "BtnAchievements"}) {
+    Press(engine::Key::Down);  // the first press shows the focus on the first button
+    EXPECT_EQ(Focused(), name);
+  }
+  Press(engine::Key::Up);
+  Press(engine::Key::Up);
+  Press(engine::Key::Up);
+  ASSERT_EQ(Focused(), "BtnNewGame");
+  Press(engine::Key::Enter);
+  world.Run(2.0);
+  ASSERT_EQ(screen().state(), StartScreen::State::Confirmation);
+  // The focus moves on from New Game, which has gone, to the first answer.
+  EXPECT_EQ(Focused(), "BtnConfirmNewGame");
+  Press(engine::Key::Down);
+  EXPECT_EQ(Focused(), "BtnBack");
+  Press(engine::Key::Escape);
+  EXPECT_EQ(screen().state(), StartScreen::State::Menu);
+  EXPECT_EQ(world.settings.Get(GameData::PREFS_LAST_LEVEL_IND_ID), 7) << "Escape never confirms";
 }
 
 struct ResolutionCase {
