@@ -79,7 +79,6 @@ void StartScreen::Awake() {
   if (!noise) noise = engine().Instantiate(GlobalNoise::TEMPLATE);
   if (noise) _globalNoise = noise->GetComponent<GlobalNoise>();
 
-  engine::LogInfo("StartScreen: graphics quality level " + std::to_string(GRAPHICS_QUALITY_LEVEL));
   FixRenderResolution();
 
   GamesServiceController::Activate();

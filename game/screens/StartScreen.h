@@ -47,7 +47,6 @@ class StartScreen : public engine::Component {
   static constexpr const char* SCENE = "StartScreen";
   static constexpr int PLAYER_IMAGE_OFFSET = 80;             // UI units below its place where the image starts
   static constexpr float PLAYER_IMAGE_ENTER_DURATION = 6.0f;
-  static constexpr int GRAPHICS_QUALITY_LEVEL = 3;
   // A phone renders 720 pixels wide, as tall as its safe area's shape asks.
   static constexpr float PHONE_RENDER_WIDTH = 720.0f;
   // A portrait screen at least this many times as tall as wide counts as a phone's.
