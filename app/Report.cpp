@@ -18,6 +18,7 @@
 #include "game/core/GameData.h"
 #include "game/player/Player.h"
 #include "game/screens/EndLevelScreen.h"
+#include "game/screens/StartScreen.h"
 #include "game/ui/CustomUIButton.h"
 #include "game/ui/CustomUILabel.h"
 #include "game/ui/PauseMenu.h"
@@ -120,6 +121,25 @@ nlohmann::json BallState(engine::Engine& engine) {
   };
 }
 
+// The title screen's state and which of its buttons take taps; null outside it.
+nlohmann::json StartScreenState(engine::Engine& engine) {
+  const game::StartScreen* start = nullptr;
+  for (const auto& o : engine.objects())
+    if ((start = o->GetComponent<game::StartScreen>())) break;
+  if (!start) return nullptr;
+  static constexpr const char* kStates[] = {"intro", "menu", "confirmation", "leaving"};
+  nlohmann::json buttons = nlohmann::json::object();
+  for (const game::CustomUIButton* button :
+       {&start->btnContinue(), &start->btnNewGame(), &start->btnRate(), &start->btnLeaderboard(),
+        &start->btnAchievements(), &start->btnConfirmNewGame(), &start->btnBack()})
+    buttons[button->object().name()] = button->interactable();
+  return {
+      {"state", kStates[static_cast<int>(start->state())]},
+      {"progressLoaded", start->progressLoaded()},
+      {"interactable", buttons},
+  };
+}
+
 }  // namespace
 
 nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, int>& eventCounts) {
@@ -136,6 +156,7 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
   report["ball"] = BallState(engine);
   report["screen"] = ScreenState(engine);
   report["results"] = ResultsState(engine);
+  report["startScreen"] = StartScreenState(engine);
   const auto count = [&eventCounts](const char* event) {
     const auto found = eventCounts.find(event);
     return found == eventCounts.end() ? 0 : found->second;

@@ -21,7 +21,9 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/services/LocalAnalyticsClient.h"
 #include "engine/services/LocalGamesService.h"
+#include "engine/services/LocalSocialClient.h"
 #include "engine/services/ServicePump.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/storage/DataDirectory.h"
@@ -29,9 +31,9 @@
 #include "engine/ui/LocalAdView.h"
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/player/Autopilot.h"
+#include "game/screens/StartScreen.h"
 #include "game/services/GamesServiceController.h"
 #include "game/services/VideoAdsController.h"
 
@@ -53,19 +55,6 @@ void PrintLevelTable() {
     const game::LevelVO& l = levels[i];
     std::printf("%zu\t%s\t%s\t%d\t%d\n", i, l.levelId().c_str(), l.levelName().c_str(), l.startTime(), l.bestTime());
   }
-}
-
-// While the content has no start screen, a run without --scene goes on with the saved game as the start
-// screen's Continue would: out of direct-start mode, with the stored lives (10 for a new game), score and level.
-// Returns the level to start, or "" when that level is not in the content.
-std::string ContinueSavedRun(const engine::Assets& assets, engine::Settings& settings) {
-  using game::GameData;
-  GameData::DEBUGGING_LEVEL = false;
-  if (settings.Get(GameData::PREFS_LIVES_ID) == 0) settings.Set(GameData::PREFS_LIVES_ID, GameData::START_LIVES);
-  GameData::ResetLivesScoreLevelInd();
-  const std::string& level = GameData::currentLevelVO->levelId();
-  engine::LogInfo("no start screen in the content: going on with the saved game at level '" + level + "'");
-  return assets.HasScene(level) ? level : std::string();
 }
 
 }  // namespace
@@ -110,6 +99,8 @@ int main(int argc, char** argv) {
   engine::Settings settings(dataDir);
   engine::LocalGamesService games(dataDir, game::GamesServiceController::LocalServiceConfig());
   engine::LocalAdService ads(game::VideoAdsController::LocalServiceConfig());
+  engine::LocalAnalyticsClient analytics;
+  engine::LocalSocialClient social;
   engine::FixedAccelerometer flat;
   // A headless run opens no browser: it only records the addresses (the report lists them).
   engine::UrlOpener urls(options->headless ? "" : "xdg-open");
@@ -119,6 +110,8 @@ int main(int argc, char** argv) {
   engine.Provide<engine::Settings>(&settings);
   engine.Provide<engine::GamesService>(&games);
   engine.Provide<engine::UrlOpener>(&urls);
+  engine.Provide<engine::AnalyticsClient>(&analytics);
+  engine.Provide<engine::SocialClient>(&social);
   // The game calls the ad service; the service pump advances the local one and its view draws it.
   engine.Provide<engine::AdService>(&ads);
   engine.Provide<engine::LocalAdService>(&ads);
@@ -160,26 +153,16 @@ int main(int argc, char** argv) {
 
   app::EventLog events(engine, options->events);
   if (!options->mapPath.empty()) return app::WriteLevelMap(engine, *options);
-  std::string scene = options->scene;
-  const bool savedRun = scene.empty() && !engine.assets().HasScene("StartScreen");
-  if (savedRun) scene = ContinueSavedRun(engine.assets(), settings);
-  else if (scene.empty()) scene = "StartScreen";
+  const std::string scene = options->scene.empty() ? game::StartScreen::SCENE : options->scene;
   // The start screen activates the games service and signs the player in; a scene started directly signs
   // in here instead, so that its achievements and scores count as they would in a full run.
-  if (scene != "StartScreen") {
+  if (scene != game::StartScreen::SCENE) {
     game::GamesServiceController::Activate();
     game::GamesServiceController::Authenticate({});
   }
   if (!engine.LoadSceneNow(scene)) {
     std::fprintf(stderr, "tiltscape: cannot start scene '%s'\n", scene.c_str());
     return kExitBadStart;
-  }
-
-  if (savedRun) {
-    // What the start screen would have begun: the in-level music and the banner.
-    game::AudioManager::Instance().NextSong();
-    game::VideoAdsController::Instance().Init();
-    game::VideoAdsController::Instance().ShowBanner();
   }
 
   if (display) app::RunDisplay(*display);

@@ -13,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/screens/EndGameScreen.h"
 #include "game/screens/EndLevelScreen.h"
+#include "game/screens/StartScreen.h"
 #include "game/ui/CustomUIButton.h"
 #include "game/ui/Tutorial.h"
 #include "engine/ui/UiSystem.h"
@@ -119,7 +120,25 @@ bool Autopilot::PressTutorial(engine::Engine& engine) {
   return true;
 }
 
+void Autopilot::PressStartScreenMenu(engine::Engine& engine) {
+  const StartScreen* screen = nullptr;
+  for (const auto& o : engine.objects())
+    if ((screen = o->GetComponent<StartScreen>())) break;
+  engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
+  if (!screen || !ui) return;
+  CustomUIButton* press = nullptr;
+  if (screen->state() == StartScreen::State::Confirmation) {
+    press = &screen->btnConfirmNewGame();
+  } else if (screen->state() == StartScreen::State::Menu) {
+    // Continue is shown before New Game: once New Game takes taps, Continue's state is settled.
+    if (!screen->btnNewGame().interactable()) return;
+    press = screen->btnContinue().interactable() ? &screen->btnContinue() : &screen->btnNewGame();
+  }
+  if (press && ui->TapButton(press->button())) engine::LogInfo("Autopilot: pressed " + press->object().name());
+}
+
 void Autopilot::BeginFrame(engine::Engine& engine) {
+  PressStartScreenMenu(engine);
   PressContinue(engine);
   PressExit(engine);
   _reading = FLAT;

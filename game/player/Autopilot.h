@@ -1,10 +1,11 @@
 #pragma once
 // Drives the ball along the level's AutopilotRoute by tilting the (simulated) device, as a player would:
 // it is the accelerometer the controls read, and it never moves the ball itself. Steering starts when
-// the level's play begins (OnLevelNameHiding) and stops at the exit or game over. On the tutorial level it first
-// presses the tutorial's calibrate and exit buttons, holding the device flat meanwhile. At the results it presses
-// Continue, so that one run plays level after level, and on the end-of-game screen Exit once it takes taps; it
-// presses nothing else.
+// the level's play begins (OnLevelNameHiding) and stops at the exit or game over. On the start screen it presses
+// Continue when it takes taps and New Game otherwise (confirming when asked); on the tutorial level it first
+// presses the tutorial's calibrate and exit buttons, holding the device flat meanwhile; at the results it presses
+// Continue, so that one run plays level after level; on the end-of-game screen it presses Exit once it takes taps.
+// It presses nothing else.
 #include "engine/input/Accelerometer.h"
 #include "engine/platform/Subsystem.h"
 #include "engine/scene/Ref.h"
@@ -41,6 +42,8 @@ class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
   // While a tutorial is open, presses its calibrate button, then its exit, each as soon as it takes taps;
   // returns whether a tutorial is open (the device stays flat then, so the calibration is the neutral pose).
   bool PressTutorial(engine::Engine& engine);
+  // On the start screen's menu: Continue when it is enabled, else New Game; on the new-game question, confirm.
+  void PressStartScreenMenu(engine::Engine& engine);
   enum class Phase { Travel, WaitStep, WaitSeconds };
   void Advance(engine::Engine& engine, const engine::Vec3& ball);
 

@@ -76,6 +76,6 @@ void EndGameScreen::PrepareBackToStartScreen() {
   }, 0.0f);
 }
 
-void EndGameScreen::BackToStartScreen() { detail::ReturnToStartScreen(engine(), "EndGameScreen"); }
+void EndGameScreen::BackToStartScreen() { detail::ReturnToStartScreen(engine()); }
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/services/UrlOpener.h"
 #include "engine/ui/Canvas.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
@@ -17,6 +16,7 @@
 #include "game/ui/WhiteScreen.h"
 #include "game/ui/detail/BackKey.h"
 #include "game/ui/detail/StartScreenReturn.h"
+#include "game/ui/detail/StorePage.h"
 
 namespace game {
 
@@ -191,16 +191,9 @@ void PauseMenu::PrepareBackToStartScreen() {
 
 void PauseMenu::BackToStartScreen() {
   // Every persistent object of the level, this menu included, goes with the event raised here.
-  detail::ReturnToStartScreen(engine(), "PauseMenu");
+  detail::ReturnToStartScreen(engine());
 }
 
-void PauseMenu::GoToRatePage() {
-  engine::UrlOpener* opener = engine().service<engine::UrlOpener>();
-  if (!opener) {
-    engine::LogWarning("no URL opener: the store page cannot be opened here");
-    return;
-  }
-  opener->Open(GameData::STORE_PAGE_URL);
-}
+void PauseMenu::GoToRatePage() { detail::OpenStorePage(engine()); }
 
 }  // namespace game

@@ -9,8 +9,7 @@ namespace game::detail {
 
 inline constexpr const char* START_SCREEN_SCENE = "StartScreen";
 
-// Raises OnBackToStartScreen and loads the start screen. Content without a start screen leaves the game instead
-// (progress is saved at checkpoints). `who` names the caller in the log.
-void ReturnToStartScreen(engine::Engine& engine, const char* who);
+// Raises OnBackToStartScreen and requests the start screen's scene.
+void ReturnToStartScreen(engine::Engine& engine);
 
 }  // namespace game::detail

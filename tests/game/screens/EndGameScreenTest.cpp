@@ -120,8 +120,7 @@ TEST_F(EndGameScreenTest, ExitTakesTapsOnceShownAndOnlyOneTap) {
   world.Run(1.5);
   EventManager::Instance().SetObserver(nullptr);
   EXPECT_EQ(returns, 1);
-  if (world.engine.assets().HasScene("StartScreen")) EXPECT_EQ(world.engine.activeSceneName(), "StartScreen");
-  else EXPECT_TRUE(world.engine.quitRequested()) << "without a start screen the game is left";
+  EXPECT_EQ(world.engine.activeSceneName(), "StartScreen");
 }
 
 }  // namespace

@@ -82,13 +82,17 @@ TEST(EndLevelScreenRun, TheAutopilotPressesOnAndTheSixthContinuePlaysTheVideo) {
   EXPECT_EQ(report["ads"]["videosClosedEarly"], 0);
 }
 
-// Without --scene and with no start screen in the content, the run goes on with the saved game.
-TEST(EndLevelScreenRun, ARunWithoutASceneGoesOnWithTheSavedGameAndContinueMovesOn) {
+// Without --scene the run starts on the title, whose Continue goes on with the saved game.
+TEST(EndLevelScreenRun, ContinueOnTheTitleGoesOnWithTheSavedGameAndContinueMovesOn) {
   const std::string data = MakeTempDir();
   std::ofstream(data + "/settings.json")
       << R"({"gyrolundo_lives": 3, "gyrolundo_score": 1000, "gyrolundo_lastlevelind": 25})";
+  // The title's Continue takes taps from 6.5 s; the level then starts after the white screen's second.
   const RunResult run = RunGame({"--headless", "--content", FixturePath("levels"), "--data-dir", data, "--seconds",
-                                 "4", "--taps", WriteTaps(R"([{"t": 2.5, "button": "BtnContinue"}])"), "--report", "-"});
+                                 "12", "--taps",
+                                 WriteTaps(R"([{"t": 7.0, "button": "Menu/BtnContinue"},
+                                               {"t": 10.5, "button": "EndLevelScreen/BtnContinue"}])"),
+                                 "--report", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto report = run.Report();
   EXPECT_EQ(report["scene"], "Enemies");

@@ -1,5 +1,5 @@
-// The rewarded video in the real game loop: the autopilot plays the first six levels, and the sixth Continue shows
-// the house clip, which plays to its end and leads on to the next level.
+// The rewarded video in the real game loop: from the title the autopilot starts a new game and plays the first
+// six levels, and the sixth Continue shows the house clip, which plays to its end and leads on to the next level.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -120,14 +120,16 @@ TEST(PauseMenuRun, RateRecordsTheStorePageAndTheGameStaysPaused) {
   EXPECT_TRUE(run.EventTimes("OnPauseMenuHidden").empty());
 }
 
-// The content has no title screen yet: going back to it leaves the game, cleanly, instead of a broken level.
-TEST(PauseMenuRun, MainMenuWithoutATitleScreenLeavesTheGame) {
-  const RunResult run = RunCurvy(PAUSE_AT + 10.0, {{PAUSE_AT, "BtnPause"}, {PAUSE_AT + 0.7, "BtnStartScreen"}});
+// Main menu leaves the level through the white screen for the title screen, whose intro plays again.
+TEST(PauseMenuRun, MainMenuGoesBackToTheTitleScreen) {
+  const RunResult run = RunCurvy(PAUSE_AT + 4.0, {{PAUSE_AT, "BtnPause"}, {PAUSE_AT + 0.7, "BtnStartScreen"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto report = run.Report();
   EXPECT_TRUE(report["errors"].empty()) << report["errors"];
   EXPECT_EQ(run.EventTimes("OnBackToStartScreen").size(), 1u);
-  EXPECT_LT(report["time"].get<double>(), PAUSE_AT + 3.0) << "the run ended after the white screen";
+  EXPECT_EQ(report["scene"], "StartScreen");
+  EXPECT_EQ(report["startScreen"]["state"], "intro");
+  EXPECT_EQ(report["ball"], nullptr) << "the level's persistent objects went with it";
 }
 
 }  // namespace
