@@ -27,6 +27,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/LocalAdView.h"
+#include "engine/ui/LocalGamesView.h"
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/AudioManager.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   engine.random().Seed(options->seed);
   engine.Provide<engine::Settings>(&settings);
   engine.Provide<engine::GamesService>(&games);
+  engine.Provide<engine::LocalGamesService>(&games);
   engine.Provide<engine::UrlOpener>(&urls);
   // The game calls the ad service; the service pump advances the local one and its view draws it.
   engine.Provide<engine::AdService>(&ads);
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
   }
   engine::ui::UiSystem::Install(engine);
   engine::ui::LocalAdView::Install(engine);
+  engine::ui::LocalGamesView::Install(engine);
   if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);
