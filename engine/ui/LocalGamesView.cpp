@@ -203,12 +203,13 @@ LocalGamesView::Panel LocalGamesView::Build(Engine& engine, const char* rootName
                         30, TextAlign::Left, Rgb(kInk, 0.8f));
     const float nameY = twoLines ? 16.0f : 0.0f;
     row.name = &AddText(Node(engine, "Name", slot, Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(nameX, nameY),
-                             Vec2(twoLines ? 400 : 320, 40)),
+                             Vec2(twoLines ? 380 : 320, 40)),
                         twoLines ? 28 : 32, TextAlign::Left, Rgb(kInk));
     row.detail = &AddText(Node(engine, "Description", slot, Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(0, 0.5f),
-                               Vec2(nameX, -18), Vec2(430, 30)),
+                               Vec2(nameX, -18), Vec2(kPanelSize.x - 40.0f - nameX - 20.0f, 30)),
                           20, TextAlign::Left, Rgb(kInk, 0.7f));
-    row.right = &AddText(Node(engine, "Status", slot, Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-20, 0),
+    // Beside the name, clear of the description below it.
+    row.right = &AddText(Node(engine, "Status", slot, Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-20, nameY),
                               Vec2(twoLines ? 130 : 220, 44)),
                          twoLines ? 24 : 32, TextAlign::Right, Rgb(kInk));
   }
