@@ -57,7 +57,8 @@ class LocalGamesService final : public GamesService {
   void Pump() override { _queue.Deliver(); }
   nlohmann::json ReportState() const override;
 
-  // A UI that draws the service's views attaches here; without one the requests are only logged.
+  // A UI that draws the service's views attaches here; without one the requests are only logged. Before
+  // sign-in (when it is required) the views are refused, like scores and achievements.
   void SetLeaderboardView(std::function<void(std::string_view leaderboardId)> open) { _openLeaderboard = std::move(open); }
   void SetAchievementsView(std::function<void()> open) { _openAchievements = std::move(open); }
 
