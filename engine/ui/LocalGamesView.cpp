@@ -1,6 +1,7 @@
 #include "engine/ui/LocalGamesView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,7 @@ void LocalGamesView::Open(View view, std::string leaderboardId) {
   _open = view;
   _leaderboardId = std::move(leaderboardId);
   _first = 0;
+  _drag.reset();
   _scrollToPlayer = view == View::Leaderboard;
 }
 
@@ -136,7 +138,9 @@ void LocalGamesView::AfterRoutines(Engine& engine) {
     _first = static_cast<int>(player - rows.begin()) - ROWS / 2;
     _scrollToPlayer = false;
   }
-  _first = std::clamp(_first + ScrollStep(engine), 0, std::max(0, count - ROWS));
+  _first += ScrollStep(engine);
+  FollowDrag(engine, panel);
+  _first = std::clamp(_first, 0, std::max(0, count - ROWS));
 
   FitSafeArea(engine, panel);
   for (int i = 0; i < ROWS; ++i) {
@@ -152,6 +156,24 @@ void LocalGamesView::AfterRoutines(Engine& engine) {
     slot.marker->SetActive(row.marked);
     slot.background->SetColor(row.marked ? Rgb(kAccent, 0.3f) : Rgb(kInk, 0.07f));
     slot.icon->SetColor(row.lit ? Rgb(kAccent) : Rgb(kInk, 0.2f));
+  }
+}
+
+void LocalGamesView::FollowDrag(Engine& engine, const Panel& panel) {
+  const InputState* input = engine.service<InputState>();
+  if (!input) return;
+  UiSystem& ui = UiSystem::Of(engine);
+  const float rowPixels = kRowHeight * ui.canvasScale();
+  for (const PointerEvent& e : input->pointerEvents()) {
+    if (e.type == PointerEvent::Type::Down) {
+      const std::optional<PixelRect> list = ui.RectOf(*panel.card);
+      if (list && list->Contains(e.position)) _drag = Drag{e.id, e.position.y, _first};
+      continue;
+    }
+    if (!_drag || e.id != _drag->pointer || rowPixels <= 0.0f) continue;
+    // Pixels grow downwards: a finger moving up brings the later rows into view.
+    _first = _drag->startFirst + static_cast<int>(std::lround((_drag->startY - e.position.y) / rowPixels));
+    if (e.type == PointerEvent::Type::Up) _drag.reset();
   }
 }
 
@@ -215,6 +237,7 @@ LocalGamesView::Panel LocalGamesView::Build(Engine& engine, const char* rootName
   }
   panel.root = &root;
   panel.content = &content;
+  panel.card = &card;
   return panel;
 }
 

@@ -9,8 +9,10 @@
 // screens and the ads and below the full-screen fades (ORDER). Its backdrop stops every tap meant for what is
 // under it; its close button (CLOSE_LEADERBOARD_NAME, CLOSE_ACHIEVEMENTS_NAME) takes the keyboard focus.
 // Escape, a controller's B or Back button close it too. A list longer than its ROWS rows scrolls with the
-// up and down keys or the d-pad; the leaderboard opens scrolled to the player's row. The rows follow the service
+// up and down keys, the d-pad, or a drag on the list by whole rows; the leaderboard opens scrolled to the player's
+// row. The rows follow the service
 // on every frame while a view is open, and a view stays open across scene loads.
+#include <optional>
 #include <string>
 
 #include "engine/platform/Subsystem.h"
@@ -63,6 +65,7 @@ class LocalGamesView final : public Subsystem {
   struct Panel {
     Ref<SceneObject> root;
     Ref<SceneObject> content;  // follows the safe area
+    Ref<SceneObject> card;     // the list's own area, where a drag scrolls
     Ref<Text> title;
     Row rows[ROWS];
   };
@@ -70,15 +73,20 @@ class LocalGamesView final : public Subsystem {
   Panel Build(Engine& engine, const char* rootName, const char* closeName, const char* title, bool twoLines);
   void Open(View view, std::string leaderboardId);
   void Close();
+  struct Drag {
+    int pointer = 0;
+    float startY = 0.0f;  // pixels
+    int startFirst = 0;
+  };
   void FitSafeArea(Engine& engine, Panel& panel);
-  int FillLeaderboard(const LocalGamesService& games);
-  int FillAchievements(const LocalGamesService& games);
+  void FollowDrag(Engine& engine, const Panel& panel);
 
   LocalGamesService* _attached = nullptr;
   View _open = View::None;
   std::string _leaderboardId;
   int _first = 0;
   bool _scrollToPlayer = false;
+  std::optional<Drag> _drag;
   Panel _leaderboard;
   Panel _achievements;
 };

@@ -260,5 +260,27 @@ TEST_F(LongLeaderboardTest, ALongListOpensAtThePlayerAndScrollsWithinItsEnds) {
   EXPECT_EQ(Rows(*view->leaderboard()).front().rank, "1");
 }
 
+TEST_F(LongLeaderboardTest, ADragOnTheListScrollsItByWholeRows) {
+  games.SubmitScore(kBoard, 1450, {});
+  OpenLeaderboard();
+  ASSERT_EQ(view->firstRow(), 10);
+  const Vec2 start = RectOf("Row8").center();
+  const float row = 88.0f;  // one reference unit per pixel here
+  input.PushPointer({PointerEvent::Type::Down, start, 0});
+  Frame();
+  input.PushPointer({PointerEvent::Type::Move, start - Vec2(0, 3 * row + 10), 0});
+  Frame();
+  EXPECT_EQ(view->firstRow(), 13) << "a finger moving up brings later rows";
+  input.PushPointer({PointerEvent::Type::Move, start + Vec2(0, 2 * row), 0});
+  input.PushPointer({PointerEvent::Type::Up, start + Vec2(0, 2 * row), 0});
+  Frame();
+  EXPECT_EQ(view->firstRow(), 8);
+  EXPECT_EQ(Rows(*view->leaderboard()).front().rank, "9");
+  input.PushPointer({PointerEvent::Type::Move, start - Vec2(0, 5 * row), 0});
+  Frame();
+  EXPECT_EQ(view->firstRow(), 8) << "the drag ended with the release";
+  EXPECT_EQ(view->open(), LocalGamesView::View::Leaderboard) << "a drag is no tap on the close button";
+}
+
 }  // namespace
 }  // namespace engine::ui
