@@ -10,8 +10,7 @@
 // under it; its close button (CLOSE_LEADERBOARD_NAME, CLOSE_ACHIEVEMENTS_NAME) takes the keyboard focus.
 // Escape, a controller's B or Back button close it too. A list longer than its ROWS rows scrolls with the
 // up and down keys, the d-pad, or a drag on the list by whole rows; the leaderboard opens scrolled to the player's
-// row. The rows follow the service
-// on every frame while a view is open, and a view stays open across scene loads.
+// row. The rows follow the service on every frame while a view is open, and a view stays open across scene loads.
 #include <optional>
 #include <string>
 
