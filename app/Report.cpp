@@ -14,6 +14,7 @@
 #include "engine/services/LocalAdService.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/LocalGamesView.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/player/Player.h"
@@ -166,6 +167,9 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
                    {"livesLost", count("OnPlayerLifeLost")},
                    {"finalScore", game::GameData::score}};
   if (const auto* games = engine.service<engine::GamesService>()) report["services"] = games->ReportState();
+  const auto* gamesView = engine.system<engine::ui::LocalGamesView>();
+  const char* servicesView = gamesView ? gamesView->openName() : nullptr;
+  report["servicesView"] = servicesView ? nlohmann::json(servicesView) : nlohmann::json(nullptr);
   if (const auto* urls = engine.service<engine::UrlOpener>()) report["urlsOpened"] = urls->Opened();
   if (const auto* ads = engine.service<engine::AdService>()) report["ads"] = ads->ReportState();
   report["errors"] = engine::LoggedErrors();

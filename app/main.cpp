@@ -29,6 +29,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/LocalAdView.h"
+#include "engine/ui/LocalGamesView.h"
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
   engine.random().Seed(options->seed);
   engine.Provide<engine::Settings>(&settings);
   engine.Provide<engine::GamesService>(&games);
+  engine.Provide<engine::LocalGamesService>(&games);
   engine.Provide<engine::UrlOpener>(&urls);
   engine.Provide<engine::AnalyticsClient>(&analytics);
   engine.Provide<engine::SocialClient>(&social);
@@ -149,6 +151,7 @@ int main(int argc, char** argv) {
   }
   engine::ui::UiSystem::Install(engine);
   engine::ui::LocalAdView::Install(engine);
+  engine::ui::LocalGamesView::Install(engine);
   if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);

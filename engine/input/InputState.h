@@ -10,7 +10,7 @@
 namespace engine {
 
 enum class Key { Up, Down, Left, Right, W, A, S, D, Enter, Space, Tab, Escape, Shift, Count };
-enum class PadButton { A, B, Start, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
+enum class PadButton { A, B, Back, Start, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
 
 struct PointerEvent {
   enum class Type { Down, Move, Up };

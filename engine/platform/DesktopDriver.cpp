@@ -39,6 +39,7 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
     case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
     case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;

@@ -156,12 +156,15 @@ void LocalGamesService::UnlockAchievement(std::string_view achievementId, Result
   Finish(done, Save());
 }
 
+// As an online service, the views show only a signed-in player's standing.
 void LocalGamesService::ShowLeaderboardUI(std::string_view leaderboardId) {
+  if (!CheckSignedIn("ShowLeaderboardUI")) return;
   if (_openLeaderboard) return _openLeaderboard(leaderboardId);
   LogInfo("Games service: leaderboard view of \"" + std::string(leaderboardId) + "\" requested (no view attached)");
 }
 
 void LocalGamesService::ShowAchievementsUI() {
+  if (!CheckSignedIn("ShowAchievementsUI")) return;
   if (_openAchievements) return _openAchievements();
   LogInfo("Games service: achievements view requested (no view attached)");
 }

@@ -16,7 +16,16 @@
 
 namespace engine {
 
+// How the service's own achievements view names one achievement.
+struct LocalAchievementText {
+  std::string id;
+  std::string name;
+  std::string description;
+};
+
 struct LocalGamesServiceConfig {
+  // The achievements the service's own view lists, in this order.
+  std::vector<LocalAchievementText> achievementTexts;
   // Steps that complete each incremental achievement; ids not listed are unlocked in one go.
   std::map<std::string, int, std::less<>> achievementTargets;
   // Other players on every leaderboard with fixed scores, so the player's rank rises as the best
@@ -48,11 +57,13 @@ class LocalGamesService final : public GamesService {
   void Pump() override { _queue.Deliver(); }
   nlohmann::json ReportState() const override;
 
-  // A UI that draws the service's views attaches here; without one the requests are only logged.
+  // A UI that draws the service's views attaches here; without one the requests are only logged. Before
+  // sign-in (when it is required) the views are refused, like scores and achievements.
   void SetLeaderboardView(std::function<void(std::string_view leaderboardId)> open) { _openLeaderboard = std::move(open); }
   void SetAchievementsView(std::function<void()> open) { _openAchievements = std::move(open); }
 
   // Read access for views and tests.
+  const LocalGamesServiceConfig& config() const { return _config; }
   struct Achievement {
     int steps = 0;
     bool unlocked = false;

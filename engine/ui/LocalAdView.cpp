@@ -15,63 +15,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/detail/BuiltInCode.h"
 
 namespace engine::ui {
 namespace {
 
+using detail::AddImage;
+using detail::AddText;
+using detail::Centred;
+using detail::Node;
+using detail::Rgb;
+using detail::Root;
+
 constexpr float kPi = 3.14159265f;
-
-Color Rgb(std::uint32_t hex, float alpha = 1.0f) {
-  return Color(static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
-               static_cast<float>(hex & 0xFF) / 255.0f, alpha);
-}
-
-// An object with a rect transform below `parent`.
-SceneObject& Node(Engine& engine, const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                  Vec2 position, Vec2 size) {
-  SceneObject& o = engine.CreateObject(name);
-  o.transform().SetParent(&parent.transform(), false);
-  o.transform().SetLocalPosition(Vec3(position, 0.0f));
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.SetAnchors(anchorMin, anchorMax);
-  rt.SetPivot(pivot);
-  rt.SetSize(size);
-  return o;
-}
-
-// Centred in its parent.
-SceneObject& Centred(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
-  return Node(engine, name, parent, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), position, size);
-}
-
-// Decoration does not take taps; only the graphics that must stop them say so.
-Image& AddImage(SceneObject& o, const Color& color, const char* picture = "", float cornerRadius = 0.0f,
-                bool raycastTarget = false) {
-  auto& image = o.AddComponent<Image>();
-  image.SetColor(color);
-  if (*picture) image.SetPicture(picture);
-  image.SetCornerRadius(cornerRadius);
-  image.SetRaycastTarget(raycastTarget);
-  return image;
-}
-
-Text& AddText(SceneObject& o, int fontSize, TextAlign align, const Color& color) {
-  auto& text = o.AddComponent<Text>();
-  text.SetFontSize(fontSize);
-  text.SetAlign(align);
-  text.SetColor(color);
-  return text;
-}
-
-SceneObject& Root(Engine& engine, const char* name, int order, bool safeArea) {
-  SceneObject& root = engine.CreateObject(name);
-  root.SetPersistent();
-  auto& canvas = root.AddComponent<Canvas>();
-  canvas.SetOrder(order);
-  canvas.SetSafeArea(safeArea);
-  root.SetActive(false);
-  return root;
-}
 
 // The clip's course on its card, in reference units from the card's centre: a zigzag of five tiles from the top
 // left down to the exit at the bottom right.

@@ -64,6 +64,20 @@ engine::LocalGamesServiceConfig GamesServiceController::LocalServiceConfig() {
       {GameData::ACHIEVEMENT_DIE_HARDER, 250}, {GameData::ACHIEVEMENT_INVESTOR, 200},
       {GameData::ACHIEVEMENT_ROLLING_TIME, 1000},
   };
+  config.achievementTexts = {
+      {GameData::ACHIEVEMENT_WELCOME, "Welcome", "Roll off the edge for the first time."},
+      {GameData::ACHIEVEMENT_DIE_HARD, "Die Hard", "Lose 50 lives and keep on rolling."},
+      {GameData::ACHIEVEMENT_DIE_HARDER, "Die Harder", "Lose 250 lives. Gravity always wins."},
+      {GameData::ACHIEVEMENT_INVESTOR, "Investor", "Pocket 200 blue diamonds."},
+      {GameData::ACHIEVEMENT_WANDERER, "Wanderer", "Make it to the tenth level."},
+      {GameData::ACHIEVEMENT_TRAVELER, "Traveler", "Make it to the twentieth level."},
+      {GameData::ACHIEVEMENT_EXPLORER, "Explorer", "Make it to the thirtieth level."},
+      {GameData::ACHIEVEMENT_ROLLING_TIME, "Rolling Time", "Roll 1000 km, one tilt at a time."},
+      {GameData::ACHIEVEMENT_AMATEUR, "Amateur", "Finish a level with 50000 points."},
+      {GameData::ACHIEVEMENT_EXPERT, "Expert", "Finish a level with 250000 points."},
+      {GameData::ACHIEVEMENT_PRO, "Pro", "Hit 500000 points in a level. Show-off."},
+      {GameData::ACHIEVEMENT_THE_COMPLETIONIST, "The Completionist", "Roll through every level to the very end."},
+  };
   const std::pair<const char*, int> rivals[] = {
       {"Quendar", 640000}, {"Marble Maja", 480000}, {"Tilt Tomas", 330000}, {"Rollo", 245000},
       {"Gyro Greta", 160000}, {"Lundo", 98000}, {"Pip", 52000}, {"Wobble", 24000}, {"Newbie Ned", 6000},

@@ -28,8 +28,9 @@ class GamesServiceController : public engine::Component {
   static void UnlockAchievement(const std::string& achievementId);
   static void ShowAchievements();
 
-  // How the local games service is set up for this game: the steps of the incremental achievements and
-  // the field of rival scores on the leaderboard.
+  // How the local games service is set up for this game: the steps of the incremental achievements, the
+  // field of rival scores on the leaderboard, and the names and descriptions its own views give the twelve
+  // achievements.
   //   ACHIEVEMENT_WELCOME       1 life lost      ACHIEVEMENT_DIE_HARD    50 lives lost
   //   ACHIEVEMENT_DIE_HARDER  250 lives lost     ACHIEVEMENT_INVESTOR   200 blue diamonds
   //   ACHIEVEMENT_ROLLING_TIME 1000 km (about half of a first play-through at ordinary speeds)

@@ -138,7 +138,13 @@ TEST_F(LocalGamesServiceTest, NothingIsTakenBeforeSignIn) {
   service.SubmitScore(kBoard, 10, [&](bool ok) { results.push_back(ok); });
   service.UnlockAchievement(kCompleted, [&](bool ok) { results.push_back(ok); });
   service.LoadPlayerCenteredScores(kBoard, 1, [&](const LeaderboardPage& p) { page = p; });
+  bool viewOpened = false;
+  service.SetLeaderboardView([&](std::string_view) { viewOpened = true; });
+  service.SetAchievementsView([&] { viewOpened = true; });
+  service.ShowLeaderboardUI(kBoard);
+  service.ShowAchievementsUI();
   service.Pump();
+  EXPECT_FALSE(viewOpened) << "no standings to show to a player not signed in";
   EXPECT_EQ(results, (std::vector<bool>{false, false}));
   ASSERT_TRUE(page);
   EXPECT_FALSE(page->ok);
@@ -169,13 +175,13 @@ TEST_F(LocalGamesServiceTest, ADamagedFileIsKeptAsideAndReported) {
 }
 
 TEST_F(LocalGamesServiceTest, ViewsGoToTheAttachedUi) {
-  LocalGamesService service(dir.Path(), Config());
+  const auto service = SignedIn(Config());
   std::string opened;
-  service.ShowLeaderboardUI(kBoard);  // nothing attached: only logged
-  service.SetLeaderboardView([&](std::string_view id) { opened = id; });
-  service.SetAchievementsView([&] { opened += "+achievements"; });
-  service.ShowLeaderboardUI(kBoard);
-  service.ShowAchievementsUI();
+  service->ShowLeaderboardUI(kBoard);  // nothing attached: only logged
+  service->SetLeaderboardView([&](std::string_view id) { opened = id; });
+  service->SetAchievementsView([&] { opened += "+achievements"; });
+  service->ShowLeaderboardUI(kBoard);
+  service->ShowAchievementsUI();
   EXPECT_EQ(opened, std::string(kBoard) + "+achievements");
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <set>
 
 #include "../../engine/storage/TempDir.h"
 #include "engine/platform/Engine.h"
@@ -75,3 +78,22 @@ TEST(GamesServiceController, EveryIncrementalAchievementHasATarget) {
 }
 
 }  // namespace
+
+TEST(GamesServiceController, TheServiceViewNamesAndDescribesEveryAchievementOnce) {
+  const auto config = GamesServiceController::LocalServiceConfig();
+  const std::string* ids[] = {
+      &GameData::ACHIEVEMENT_INVESTOR,   &GameData::ACHIEVEMENT_WELCOME,  &GameData::ACHIEVEMENT_DIE_HARD,
+      &GameData::ACHIEVEMENT_DIE_HARDER, &GameData::ACHIEVEMENT_WANDERER, &GameData::ACHIEVEMENT_TRAVELER,
+      &GameData::ACHIEVEMENT_EXPLORER,   &GameData::ACHIEVEMENT_ROLLING_TIME, &GameData::ACHIEVEMENT_AMATEUR,
+      &GameData::ACHIEVEMENT_EXPERT,     &GameData::ACHIEVEMENT_PRO,      &GameData::ACHIEVEMENT_THE_COMPLETIONIST,
+  };
+  ASSERT_EQ(config.achievementTexts.size(), std::size(ids));
+  std::set<std::string> names;
+  for (const std::string* id : ids) {
+    const auto text = std::find_if(config.achievementTexts.begin(), config.achievementTexts.end(),
+                                   [id](const engine::LocalAchievementText& t) { return t.id == *id; });
+    ASSERT_NE(text, config.achievementTexts.end()) << *id;
+    EXPECT_FALSE(text->description.empty()) << *id;
+    EXPECT_TRUE(names.insert(text->name).second) << "two achievements called " << text->name;
+  }
+}
