@@ -101,4 +101,22 @@ TEST(EndLevelScreenRun, ContinueOnTheTitleGoesOnWithTheSavedGameAndContinueMoves
   EXPECT_EQ(report["game"]["score"], 1000 + 30 * 250 + 3000 + 2000) << "the total carries into the next level";
 }
 
+// A saved game continued from the title whose stored lives are 2: after a game over the checkpoint level comes
+// back with 6 lives and the stored score.
+TEST(EndLevelScreenRun, AGameOverAfterContinuingASavedGameReloadsItsCheckpointWithSixLives) {
+  const std::string data = MakeTempDir();
+  std::ofstream(data + "/settings.json")
+      << R"({"gyrolundo_lives": 2, "gyrolundo_score": 777, "gyrolundo_lastlevelind": 7})";
+  const RunResult run = RunGame({"--headless", "--data-dir", data, "--seconds", "52", "--taps",
+                                 WriteTaps(R"([{"t": 8, "button": "BtnContinue"}])"), "--events", "--report", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.EventTimes("OnGameOver").size(), 1u) << "Hollow's clock runs out with the ball left at its start";
+  const auto report = run.Report();
+  EXPECT_EQ(report["scene"], "Hollow");
+  EXPECT_EQ(report["settings"]["gyrolundo_lives"], 6);
+  EXPECT_EQ(report["game"]["lives"], 6);
+  EXPECT_EQ(report["game"]["score"], 777);
+  EXPECT_EQ(report["game"]["gameOver"], false) << "the reloaded level runs";
+}
+
 }  // namespace
