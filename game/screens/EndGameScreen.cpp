@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
+#include "game/screens/GameTitle.h"
 #include "game/services/GamesServiceController.h"
 #include "game/ui/CustomUIButton.h"
 #include "game/ui/CustomUILabel.h"
@@ -42,7 +43,6 @@ void EndGameScreen::Start() {
 void EndGameScreen::HideAll() {
   _congratulations->Hide(true);
   _finishedLabel->Hide(true);
-  _title->Hide(true);
   _finalScoreLabel->Hide(true);
   _finalScoreValue->Hide(true);
   _thanksLabel->Hide(true);
@@ -57,9 +57,10 @@ void EndGameScreen::StartShowing() {
 
 engine::Routine EndGameScreen::AnimateTitle() {
   co_await engine::Seconds(TITLE_DELAY);
-  _title->Show(0.0f);
-  co_await engine::Seconds(TITLE_DURATION);
-  ShowTheRest();
+  // The title writes itself again; the rest follows when it calls back (3.5 s later).
+  _title->Animate([self = engine::Ref<EndGameScreen>(this)] {
+    if (self) self->ShowTheRest();
+  });
 }
 
 void EndGameScreen::ShowTheRest() {

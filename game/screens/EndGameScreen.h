@@ -7,7 +7,7 @@
 //
 // Content fields (object paths in the scene, all required):
 //   congratulations, finishedLabel   CustomUILabel   the two first captions
-//   title                            CustomUILabel   the game's title
+//   title                            GameTitle       the animated title (nine letters)
 //   finalScoreLabel, finalScoreValue CustomUILabel   the score's caption and the score, written here
 //   thanksLabel                      CustomUILabel   the closing line
 //   btnExit                          CustomUIButton  back to the start screen
@@ -20,13 +20,13 @@ namespace game {
 
 class CustomUIButton;
 class CustomUILabel;
+class GameTitle;
 
 class EndGameScreen : public engine::Component {
  public:
   static constexpr const char* SCENE = "EndGame";
   static constexpr const char* NAME = "EndGame";  // the screen's object, found by the autopilot and the report
   static constexpr float TITLE_DELAY = 2.5f;     // from the captions to the title
-  static constexpr float TITLE_DURATION = 3.5f;  // from the title to the score
   static constexpr float EXIT_DELAY = 1.25f;     // from the score to the exit button
 
   static void Describe(engine::Fields<EndGameScreen>& f);
@@ -51,7 +51,7 @@ class EndGameScreen : public engine::Component {
 
   engine::Ref<CustomUILabel> _congratulations;
   engine::Ref<CustomUILabel> _finishedLabel;
-  engine::Ref<CustomUILabel> _title;
+  engine::Ref<GameTitle> _title;
   engine::Ref<CustomUILabel> _finalScoreLabel;
   engine::Ref<CustomUILabel> _finalScoreValue;
   engine::Ref<CustomUILabel> _thanksLabel;
