@@ -123,4 +123,20 @@ TEST_F(EndGameScreenTest, ExitTakesTapsOnceShownAndOnlyOneTap) {
   EXPECT_EQ(world.engine.activeSceneName(), "StartScreen");
 }
 
+TEST_F(EndGameScreenTest, TheKeyboardReachesExit) {
+  world.RunUntil(8.4);
+  const auto key = [this](engine::Key k) {
+    world.input.SetKey(k, true);
+    world.Frame();
+    world.input.SetKey(k, false);
+    world.Frame();
+  };
+  key(engine::Key::Tab);
+  EXPECT_EQ(world.engine.system<engine::ui::UiSystem>()->focused(), &screen().btnExit().button());
+  key(engine::Key::Enter);
+  EXPECT_FALSE(screen().btnExit().interactable()) << "pressed";
+  world.Run(1.5);
+  EXPECT_EQ(world.engine.activeSceneName(), "StartScreen");
+}
+
 }  // namespace
