@@ -3,7 +3,10 @@
 // layer table, physics, silent audio, the interface system with a scripted keyboard, stored settings in a fresh
 // folder, an in-memory games service (signed in) and the local ad service. Levels are loaded by scene name; the level index is set
 // by hand (not in direct-start mode) or comes from the scene's name (direct-start mode).
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,6 +79,19 @@ struct LevelWorld {
   void Run(double seconds) {
     const double end = engine.time().time + seconds;
     while (engine.time().time + 1e-9 < end) Frame();
+  }
+  // Holds the key down for one frame, then lets it go.
+  void Press(engine::Key key) {
+    input.SetKey(key, true);
+    Frame();
+    input.SetKey(key, false);
+  }
+  // Runs frame by frame until game time `t`, calling `check` after every frame; stops at the first test failure.
+  void RunChecking(double t, const std::function<void()>& check) {
+    while (now() + 1e-9 < t && !::testing::Test::HasFailure()) {
+      Frame();
+      check();
+    }
   }
   // Runs until the game time reaches `t` (seconds since the engine started).
   void RunUntil(double t) { Run(t - engine.time().time); }

@@ -46,9 +46,7 @@ class LocalAdViewTest : public ::testing::Test {
  protected:
   LocalAdViewTest() : ads(Config()) {
     SetVerboseLog(false);
-    screen.size = {720, 1400};
-    screen.safeAreaMin = {0, 60};
-    screen.safeAreaMax = {720, 1340};
+    screen = ui_test::NotchedPhone();
     engine.Provide<Screen>(&screen);
     engine.Provide<InputState>(&input);
     engine.Provide<AdService>(&ads);

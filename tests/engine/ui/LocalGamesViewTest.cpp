@@ -60,9 +60,7 @@ class LocalGamesViewTest : public ::testing::Test {
  protected:
   explicit LocalGamesViewTest(int rivals = 3) : games("", Config(rivals)) {
     SetVerboseLog(false);
-    screen.size = {720, 1400};
-    screen.safeAreaMin = {0, 60};
-    screen.safeAreaMax = {720, 1340};
+    screen = ui_test::NotchedPhone();
     engine.Provide<Screen>(&screen);
     engine.Provide<InputState>(&input);
     engine.Provide<GamesService>(&games);

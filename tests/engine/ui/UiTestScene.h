@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -10,6 +11,16 @@
 #include "engine/ui/Text.h"
 
 namespace ui_test {
+
+// A phone with a notch, one pixel per reference unit: 720 x 1400 pixels, the safe area 60 pixels in from the top
+// and the bottom.
+inline engine::Screen NotchedPhone() {
+  engine::Screen screen;
+  screen.size = {720, 1400};
+  screen.safeAreaMin = {0, 60};
+  screen.safeAreaMax = {720, 1340};
+  return screen;
+}
 
 inline engine::SceneObject& Canvas(engine::Engine& e, const std::string& name, int order = 0, bool safeArea = true) {
   engine::SceneObject& o = e.CreateObject(name);

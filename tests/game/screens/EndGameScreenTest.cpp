@@ -126,9 +126,7 @@ TEST_F(EndGameScreenTest, ExitTakesTapsOnceShownAndOnlyOneTap) {
 TEST_F(EndGameScreenTest, TheKeyboardReachesExit) {
   world.RunUntil(8.4);
   const auto key = [this](engine::Key k) {
-    world.input.SetKey(k, true);
-    world.Frame();
-    world.input.SetKey(k, false);
+    world.Press(k);
     world.Frame();
   };
   key(engine::Key::Tab);

@@ -179,9 +179,7 @@ TEST_F(EndLevelScreenTest, TheKeyboardMovesTheFocusBetweenRetryAndContinueAndPre
   world.Run(1.5);
   engine::ui::UiSystem& ui = *world.engine.system<engine::ui::UiSystem>();
   const auto key = [this](engine::Key k) {
-    world.input.SetKey(k, true);
-    world.Frame();
-    world.input.SetKey(k, false);
+    world.Press(k);
     world.Frame();
   };
   key(engine::Key::Tab);

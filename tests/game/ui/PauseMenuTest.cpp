@@ -62,18 +62,6 @@ struct PauseMenuTest : ::testing::Test {
     ASSERT_TRUE(Tap(world.hud().btnPause()));
     opened = world.now();
   }
-  // Runs frame by frame until game time `t`, calling `check` after every frame; stops at the first failure.
-  void RunChecking(double t, const std::function<void()>& check) {
-    while (world.now() + 1e-9 < t && !HasFailure()) {
-      world.Frame();
-      check();
-    }
-  }
-  void Press(engine::Key key) {
-    world.input.SetKey(key, true);
-    world.Frame();
-    world.input.SetKey(key, false);
-  }
 };
 
 TEST_F(PauseMenuTest, OpeningFadesTheMusicOutStopsTheGameAndEachButtonTakesTapsOnlyAfterItsOwnDelay) {
@@ -93,7 +81,7 @@ TEST_F(PauseMenuTest, OpeningFadesTheMusicOutStopsTheGameAndEachButtonTakesTapsO
                              {"calibrate", menu().btnCalibrate(), 0.4},
                              {"rate", menu().btnRate(), 0.5},
                              {"start screen", menu().btnStartScreen(), 0.6}};
-  RunChecking(opened + 1.2, [&] {
+  world.RunChecking(opened + 1.2, [&] {
     for (Case& c : cases)
       if (c.firstTappable < 0.0 && Tappable(c.button)) c.firstTappable = world.now() - opened;
   });
@@ -112,7 +100,7 @@ TEST_F(PauseMenuTest, ResumeAsSoonAsItTakesTapsKeepsTheGameStoppedUntilTheBackgr
 
   const CustomUIButton* later[] = {&menu().btnRestart(), &menu().btnCalibrate(), &menu().btnRate(),
                                    &menu().btnStartScreen()};
-  RunChecking(resumed + 1.6 - 1.5 * FRAME, [&] {
+  world.RunChecking(resumed + 1.6 - 1.5 * FRAME, [&] {
     ASSERT_EQ(GameData::gameTimeScale, 0.0f) << "at " << world.now() - resumed << " s after resume";
     ASSERT_EQ(bus.Count("OnPauseMenuHidden"), 0);
     for (const CustomUIButton* b : later) ASSERT_FALSE(Tappable(*b)) << b->object().name() << " never showed";
@@ -141,7 +129,7 @@ TEST_F(PauseMenuTest, CalibrateThenResumeWithinTheSecondNeverTurnsOnTheCalibrate
   game::CustomUILabel& done = menu().doneLabel();
   const engine::ui::Text& doneText = *done.object().GetComponent<engine::ui::Text>();
   // Through the closing and past the done label's timer: the calibrate button fades out and never takes a tap.
-  RunChecking(calibrated + 2.2, [&] {
+  world.RunChecking(calibrated + 2.2, [&] {
     ASSERT_FALSE(Tappable(menu().btnCalibrate())) << "at " << world.now() - calibrated << " s after calibrating";
     if (world.now() < calibrated + 0.95) {
       ASSERT_TRUE(done.object().activeSelf());
@@ -154,7 +142,7 @@ TEST_F(PauseMenuTest, CalibrateThenResumeWithinTheSecondNeverTurnsOnTheCalibrate
 
   OpenNow();
   double firstTappable = -1.0;
-  RunChecking(opened + 0.8, [&] {
+  world.RunChecking(opened + 0.8, [&] {
     if (firstTappable < 0.0 && Tappable(menu().btnCalibrate())) firstTappable = world.now() - opened;
   });
   EXPECT_NEAR(firstTappable, 0.4, 1.5 * FRAME) << "its own delay, as every time the menu opens";
@@ -228,7 +216,7 @@ TEST_F(PauseMenuTest, BackToTheStartScreenLeavesThroughTheWhiteScreenAndTakesThe
 TEST_F(PauseMenuTest, TheKeyboardOpensTheMenuMovesTheFocusPressesAButtonAndResumes) {
   ASSERT_TRUE(world.StartLevel("HudLevel", LEVEL_INDEX));
   world.RunUntil(3.5);
-  Press(engine::Key::Escape);
+  world.Press(engine::Key::Escape);
   ASSERT_EQ(bus.Count("OnPauseMenuRequest"), 1);
   world.Run(0.8);
 
@@ -242,14 +230,14 @@ TEST_F(PauseMenuTest, TheKeyboardOpensTheMenuMovesTheFocusPressesAButtonAndResum
                         {engine::Key::Down, "BtnRate"},
                         {engine::Key::Up, "BtnCalibrate"}};
   for (const Step& step : steps) {
-    Press(step.key);
+    world.Press(step.key);
     ASSERT_NE(ui().focused(), nullptr);
     EXPECT_EQ(ui().focused()->object().name(), step.focused);
   }
-  Press(engine::Key::Enter);
+  world.Press(engine::Key::Enter);
   EXPECT_EQ(bus.Count("OnCalibrate"), 1);
 
-  Press(engine::Key::Escape);
+  world.Press(engine::Key::Escape);
   const double resumed = world.now();
   EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 1) << "Escape in the menu resumes, it does not pause again";
   world.RunUntil(resumed + 1.7);

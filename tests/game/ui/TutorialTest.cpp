@@ -45,18 +45,6 @@ struct TutorialTest : ::testing::Test {
   bool Tappable(const game::CustomUIButton& b) { return b.button().CanClick(); }
   bool Tap(const game::CustomUIButton& b) { return ui().TapButton(b.button()); }
   engine::Vec3 Ball() { return world.player().transform().position(); }
-  // Runs frame by frame until `t`, calling `check` after every frame; stops at the first failure.
-  void RunChecking(double t, const std::function<void()>& check) {
-    while (world.now() + 1e-9 < t && !HasFailure()) {
-      world.Frame();
-      check();
-    }
-  }
-  void Press(engine::Key key) {
-    world.input.SetKey(key, true);
-    world.Frame();
-    world.input.SetKey(key, false);
-  }
 };
 
 TEST_F(TutorialTest, CalibrateThenExitHoldTheBallAndTheClockUntilTheTutorialHasClosed) {
@@ -73,7 +61,7 @@ TEST_F(TutorialTest, CalibrateThenExitHoldTheBallAndTheClockUntilTheTutorialHasC
     ASSERT_FALSE(world.hud().btnPause().interactable()) << "at " << world.now();
     ASSERT_EQ(GameData::time, 60) << "at " << world.now();
   };
-  RunChecking(CALIBRATE_TAPPABLE - 2 * FRAME, [&] {
+  world.RunChecking(CALIBRATE_TAPPABLE - 2 * FRAME, [&] {
     held();
     ASSERT_FALSE(Tappable(tutorial()->btnCalibrate())) << "at " << world.now();
   });
@@ -92,7 +80,7 @@ TEST_F(TutorialTest, CalibrateThenExitHoldTheBallAndTheClockUntilTheTutorialHasC
   EXPECT_FALSE(Tappable(tutorial()->btnCalibrate())) << "off from the tap";
   EXPECT_EQ(bus.Count("OnCalibrate"), 0) << "the tutorial's calibration raises no OnCalibrate";
 
-  RunChecking(calibrated + EXIT_AFTER_CALIBRATE - 2 * FRAME, [&] {
+  world.RunChecking(calibrated + EXIT_AFTER_CALIBRATE - 2 * FRAME, [&] {
     held();
     ASSERT_FALSE(Tappable(tutorial()->btnExit())) << "at " << world.now();
   });
@@ -102,7 +90,7 @@ TEST_F(TutorialTest, CalibrateThenExitHoldTheBallAndTheClockUntilTheTutorialHasC
   const double exited = world.now();
   EXPECT_FALSE(Tappable(tutorial()->btnExit())) << "one exit only";
 
-  RunChecking(exited + END_AFTER_EXIT - 2 * FRAME, [&] {
+  world.RunChecking(exited + END_AFTER_EXIT - 2 * FRAME, [&] {
     held();
     ASSERT_EQ(bus.Count("OnTutorialEnd"), 0) << "at " << world.now();
   });
@@ -132,10 +120,10 @@ TEST_F(TutorialTest, TheKeyboardReachesCalibrateAndThenExit) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.focus);
     world.Run(step.at);
-    Press(engine::Key::Down);
+    world.Press(engine::Key::Down);
     ASSERT_NE(ui().focused(), nullptr);
     EXPECT_EQ(ui().focused()->object().name(), step.focus);
-    Press(engine::Key::Enter);
+    world.Press(engine::Key::Enter);
   }
   const double exited = world.now();
   world.RunUntil(exited + END_AFTER_EXIT + 2 * FRAME);
@@ -147,7 +135,7 @@ TEST_F(TutorialTest, ATutorialClosedBeforeTheHudListensHoldsItsEndUntilTheLevelN
   world.RunUntil(0.5);
   tutorial()->Calibrate();
   tutorial()->Exit();  // its background has gone at 2 s, before the HUD listens (3 s in)
-  RunChecking(5.0, [&] {
+  world.RunChecking(5.0, [&] {
     if (bus.Count("OnTutorialEnd") == 0) return;
     ASSERT_FALSE(world.hud().levelNameCanvas().enabled()) << "raised at " << world.now() << ", unheard by the HUD";
   });
