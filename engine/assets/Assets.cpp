@@ -8,6 +8,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LoadError.h"
+#include "engine/core/JsonText.h"
 #include "engine/platform/Engine.h"
 
 namespace engine {
@@ -16,6 +17,14 @@ namespace {
 using json = nlohmann::json;
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+
+// Content files may hold // and /* */ comments.
+json ParseContent(const std::string& text, const std::string& shownPath) {
+  std::string problem;
+  std::optional<json> document = ParseJson(text, problem, JsonComments::Allowed);
+  if (!document) throw LoadError(shownPath + ": " + problem);
+  return std::move(*document);
+}
 
 std::string SearchedFolders(const std::vector<std::filesystem::path>& roots) {
   std::string s;
@@ -264,23 +273,11 @@ const nlohmann::json& Assets::ReadJson(const std::string& relativePath, std::str
   std::stringstream text;
   text << in.rdbuf();
   if (!in) throw LoadError(shownPath + ": cannot be read");
-  const std::string s = text.str();
-  try {
-    auto& entry = _cache[relativePath];
-    entry.shownPath = shownPath;
-    entry.json = json::parse(s, nullptr, true, true);
-    return entry.json;
-  } catch (const json::parse_error& e) {
-    _cache.erase(relativePath);
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < s.size(); ++i) {
-      if (s[i] == '\n') { ++line; column = 1; } else ++column;
-    }
-    std::string what = e.what();
-    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-    throw LoadError(shownPath + ": JSON syntax error at line " + std::to_string(line) + ", column " +
-                    std::to_string(column) + ": " + what);
-  }
+  json document = ParseContent(text.str(), shownPath);
+  auto& entry = _cache[relativePath];
+  entry.json = std::move(document);
+  entry.shownPath = shownPath;
+  return entry.json;
 }
 
 void Assets::LoadLayers() {
@@ -291,12 +288,7 @@ void Assets::LoadLayers() {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    json j;
-    try {
-      j = json::parse(text.str(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-      throw LoadError(file.string() + ": JSON syntax error: " + e.what());
-    }
+    const json j = ParseContent(text.str(), file.string());
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array())
       throw LoadError(file.string() + ": expected {\"layers\": [names...]}");
     for (const json& name : j["layers"]) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 std::optional<TiltTimeline> TiltTimeline::Load(const std::filesystem::path& path, std::string& error) {
@@ -21,12 +23,14 @@ std::optional<TiltTimeline> TiltTimeline::Load(const std::filesystem::path& path
 
 std::optional<TiltTimeline> TiltTimeline::Parse(const std::string& text, const std::string& source,
                                                 std::string& error) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   const std::string expected = R"( (expected [{"t": seconds, "a": [x, y, z]}, ...]))";
-  if (doc.is_discarded()) {
-    error = "tilt file " + source + " is not valid JSON" + expected;
+  std::string problem;
+  const std::optional<nlohmann::json> parsed = ParseJson(text, problem);
+  if (!parsed) {
+    error = "tilt file " + source + " is " + problem + expected;
     return std::nullopt;
   }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_array()) {
     error = "tilt file " + source + " holds no array of samples" + expected;
     return std::nullopt;

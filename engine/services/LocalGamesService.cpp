@@ -34,7 +34,9 @@ std::string ReadState(const nlohmann::json& document, std::map<std::string, std:
       if (auto steps = entry.find("steps"); steps != entry.end()) {
         if (!steps->is_number_integer() || steps->get<std::int64_t>() < 0 ||
             steps->get<std::int64_t>() > std::numeric_limits<int>::max()) {
-          return "has " + steps->dump() + " as the steps of " + where + " where a count belongs";
+          // Only a number is quoted: the text of a container can be as long as the file.
+          const std::string shown = steps->is_number() ? steps->dump() : JsonTypeName(*steps);
+          return "has " + shown + " as the steps of " + where + " where a count belongs";
         }
         achievement.steps = steps->get<int>();
       }

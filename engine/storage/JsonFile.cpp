@@ -1,42 +1,10 @@
 #include "engine/storage/JsonFile.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace engine {
-namespace {
-
-// Finds where a document stops being JSON without throwing (the web build has no exceptions).
-struct SyntaxErrorFinder {
-  std::string message;
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
-  bool number_integer(nlohmann::json::number_integer_t) { return true; }
-  bool number_unsigned(nlohmann::json::number_unsigned_t) { return true; }
-  bool number_float(nlohmann::json::number_float_t, const std::string&) { return true; }
-  bool string(std::string&) { return true; }
-  bool binary(nlohmann::json::binary_t&) { return true; }
-  bool start_object(std::size_t) { return true; }
-  bool key(std::string&) { return true; }
-  bool end_object() { return true; }
-  bool start_array(std::size_t) { return true; }
-  bool end_array() { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without the tag.
-    std::string what = ex.what();
-    const std::size_t tagEnd = what.find("] ");
-    message = tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
-    return false;
-  }
-};
-
-std::string SyntaxError(const std::string& bytes) {
-  SyntaxErrorFinder finder;
-  nlohmann::json::sax_parse(bytes, &finder);
-  return finder.message.empty() ? std::string("not valid JSON") : finder.message;
-}
-
-}  // namespace
 
 JsonFileOpen OpenJsonFile(const std::filesystem::path& path, std::string_view description,
                           const std::function<std::string(const nlohmann::json&)>& accept) {
@@ -47,12 +15,12 @@ JsonFileOpen OpenJsonFile(const std::filesystem::path& path, std::string_view de
   if (read.status == FileReadResult::Status::Failed) {
     problem = "cannot be read (" + read.error + ")";
   } else {
-    nlohmann::json document = nlohmann::json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-      problem = "is not valid JSON: " + SyntaxError(read.bytes);
-    } else {
-      problem = accept(document);
+    const std::optional<nlohmann::json> document = ParseJson(read.bytes, problem);
+    if (document) {
+      problem = accept(*document);
       if (problem.empty()) return JsonFileOpen::Loaded;
+    } else {
+      problem = "is " + problem;
     }
   }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/ui/Button.h"
@@ -64,11 +65,13 @@ std::optional<std::vector<ScriptedTap>> LoadTaps(const std::string& path, std::s
   }
   std::stringstream text;
   text << in.rdbuf();
-  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded()) {
-    *error = "taps file '" + path + "' is not valid JSON";
+  std::string problem;
+  const std::optional<nlohmann::json> parsed = ParseJson(text.str(), problem);
+  if (!parsed) {
+    *error = "taps file '" + path + "' is " + problem;
     return std::nullopt;
   }
+  const nlohmann::json& j = *parsed;
   if (!j.is_array()) {
     *error = "taps file '" + path + "' must hold a list: [{\"t\": seconds, \"button\": \"Name\"}, ...]";
     return std::nullopt;

@@ -106,6 +106,30 @@ TEST(Report, DamagedSettingsAreKeptAsideReportedAndReplacedByDefaults) {
   EXPECT_TRUE(kept) << "the damaged file is moved aside with its bytes";
 }
 
+TEST(Report, AServiceFileNestedTooDeepIsKeptAsideAndTheNextStartIsClean) {
+  const std::string data = testing_support::MakeTempDir();
+  const std::string hostile =
+      "{\"achievements\": {\"a\": {\"steps\": " + std::string(100000, '[') + std::string(100000, ']') + "}}}";
+  std::ofstream(data + "/games-service.json", std::ios::binary) << hostile;
+  const std::vector<std::string> args{"--headless", "--scene", "TimeStep", "--content", kContent, "--seconds", "0.1",
+                                      "--data-dir", data, "--report", "-"};
+  const auto first = RunGame(args);
+  EXPECT_EQ(first.exitCode, 1) << "an error was reported\n" << first.err;
+  const auto errors = first.Report()["errors"];
+  ASSERT_EQ(errors.size(), 1u) << first.err;
+  const std::string error = errors[0].get<std::string>();
+  EXPECT_NE(error.find(data + "/games-service.json is nested deeper than 128 levels"), std::string::npos) << error;
+  EXPECT_NE(error.find("games-service.json.damaged-1"), std::string::npos) << error;
+  std::stringstream aside;
+  aside << std::ifstream(data + "/games-service.json.damaged-1", std::ios::binary).rdbuf();
+  EXPECT_EQ(aside.str(), hostile) << "kept aside intact";
+
+  const auto second = RunGame(args);
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_TRUE(second.Report()["errors"].empty()) << second.err;
+  std::filesystem::remove_all(data);
+}
+
 TEST(CommandLine, BadSceneContentIsRefusedNamingTheFile) {
   const std::string dir = testing_support::MakeTempDir();
   std::filesystem::create_directories(dir + "/scenes");
