@@ -40,6 +40,8 @@ std::string SyntaxError(const std::string& bytes) {
 
 JsonFileOpen OpenJsonFile(const std::filesystem::path& path, std::string_view description,
                           const std::function<std::string(const nlohmann::json&)>& accept) {
+  for (const std::filesystem::path& leftover : RemoveInterruptedWrites(path))
+    LogWarning(std::string(description) + ": removed " + leftover.string() + ", left by a write that was cut short");
   FileReadResult read = ReadWholeFile(path);
   if (read.status == FileReadResult::Status::Missing) return JsonFileOpen::Missing;
 
