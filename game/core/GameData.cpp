@@ -74,6 +74,8 @@ void GameData::Checkpoint() {
   engine::LogInfo("GameData.Checkpoint()");
 }
 
+bool GameData::IsCheckpointLevel(int index) { return index % CHECKPOINTS_LEVELS_THRESHOLD == 0 || index == 1; }
+
 void GameData::Calibrate() {
   const engine::Vec3 a0 = engine::CurrentAcceleration(engine::Engine::current());
   const float length = glm::length(a0);
