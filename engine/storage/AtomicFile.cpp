@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -58,30 +59,24 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
   return path.parent_path() / name;
 }
 
-bool ReadDecimal(std::string_view text, long& value) {
-  if (text.empty() || text.size() > 18) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
+// Digits only, no sign or spaces.
+bool ReadDigits(std::string_view text, unsigned long& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, value);
+  return problem == std::errc() && stop == end;
 }
 
 // The process id in a temporary name of `target`, or 0 when `name` is not one.
 pid_t WriterOfTemporary(std::string_view name, std::string_view target) {
-  if (name.size() <= target.size() + kTemporaryInfix.size() || name.substr(0, target.size()) != target ||
-      name.substr(target.size(), kTemporaryInfix.size()) != kTemporaryInfix) {
-    return 0;
-  }
+  if (!name.starts_with(target) || !name.substr(target.size()).starts_with(kTemporaryInfix)) return 0;
   const std::string_view rest = name.substr(target.size() + kTemporaryInfix.size());
   const std::size_t dash = rest.find('-');
-  long pid = 0, counter = 0;
-  if (dash == std::string_view::npos || !ReadDecimal(rest.substr(0, dash), pid) ||
-      !ReadDecimal(rest.substr(dash + 1), counter) || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
+  unsigned long pid = 0, counter = 0;
+  if (dash == std::string_view::npos || !ReadDigits(rest.substr(0, dash), pid) ||
+      !ReadDigits(rest.substr(dash + 1), counter)) {
     return 0;
   }
-  return static_cast<pid_t>(pid);
+  return pid <= static_cast<unsigned long>(std::numeric_limits<pid_t>::max()) ? static_cast<pid_t>(pid) : 0;
 }
 
 bool WriterIsGone(pid_t pid) {

@@ -3,10 +3,11 @@
 //
 // Every Set or Delete is on the device before it returns (whole file, written atomically), so a crash
 // loses nothing already written. Values that only make sense together (a checkpoint) are changed with
-// one SetMany or DeleteMany: one write of the file, so a crash leaves all of them or none. A file that cannot be read or holds anything but an object of
-// integers is moved aside ("settings.json.damaged-N"), reported with LogError, and the store starts
-// from defaults; a damaged file that cannot be moved aside is left alone and the store keeps its
-// values in memory only.
+// one SetMany or DeleteMany: one write of the file, so a crash leaves all of them or none. A file that
+// cannot be read or holds anything but an object of integers is moved aside ("settings.json.damaged-N"),
+// reported with LogError, and the store starts from defaults; a damaged file that cannot be moved aside
+// is left alone and the store keeps its values in memory only. Opening the store removes the temporary
+// files that cut-short writes left behind.
 #include <filesystem>
 #include <initializer_list>
 #include <map>

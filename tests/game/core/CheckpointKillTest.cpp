@@ -97,7 +97,8 @@ TEST(CheckpointKill, AKilledRunAlwaysLeavesAWholeCheckpointAndTheNextStartClears
     EXPECT_GE(stored.lives, lastLives) << "a kill took back a finished checkpoint";
     lastLives = stored.lives;
   }
-  EXPECT_EQ(torn, 0) << torn << " of " << kKills << " kills (seed " << kSeed << ") left a checkpoint that was never written";
+  EXPECT_EQ(torn, 0) << torn << " of " << kKills << " kills (seed " << kSeed
+                     << ") left a checkpoint that was never written";
   EXPECT_GT(lastLives, 0) << "no checkpoint was ever written";
   EXPECT_GT(interrupted, 0) << "no kill cut a write short, so the clean-up was not tried";
   EXPECT_TRUE(engine::LoggedErrors().empty());
