@@ -1,12 +1,15 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -42,13 +45,53 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A name no other writer (thread or process) uses at the same time.
+// Temporary files are "<target name>.tmp-<process id>-<counter>": a name no other writer (thread or
+// process) uses at the same time, and one that says which process made it.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+
+std::atomic<unsigned> writesStarted{0};
+std::atomic<int> writesInFlight{0};
+
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-  static std::atomic<unsigned> counter{0};
   std::string name = path.filename().string();
-  name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  name += kTemporaryInfix;
+  name += std::to_string(::getpid()) + "-" + std::to_string(writesStarted.fetch_add(1));
   return path.parent_path() / name;
 }
+
+// Digits only, no sign or spaces.
+bool ReadDigits(std::string_view text, unsigned long& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, value);
+  return problem == std::errc() && stop == end;
+}
+
+// The process id in a temporary name of `target`, or 0 when `name` is not one.
+pid_t WriterOfTemporary(std::string_view name, std::string_view target) {
+  if (!name.starts_with(target) || !name.substr(target.size()).starts_with(kTemporaryInfix)) return 0;
+  const std::string_view rest = name.substr(target.size() + kTemporaryInfix.size());
+  const std::size_t dash = rest.find('-');
+  unsigned long pid = 0, counter = 0;
+  if (dash == std::string_view::npos || !ReadDigits(rest.substr(0, dash), pid) ||
+      !ReadDigits(rest.substr(dash + 1), counter)) {
+    return 0;
+  }
+  return pid <= static_cast<unsigned long>(std::numeric_limits<pid_t>::max()) ? static_cast<pid_t>(pid) : 0;
+}
+
+bool WriterIsGone(pid_t pid) {
+  if (pid == ::getpid()) return writesInFlight.load() == 0;
+  // EPERM: the process exists but belongs to someone else.
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Counts a write as in flight from the moment its temporary file may exist until it is gone.
+struct InFlight {
+  InFlight() { writesInFlight.fetch_add(1); }
+  ~InFlight() { writesInFlight.fetch_sub(1); }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+};
 
 }  // namespace
 
@@ -88,6 +131,7 @@ FileReadResult ReadWholeFile(const std::filesystem::path& path) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  const InFlight inFlight;
   const std::filesystem::path temporary = TemporaryPathFor(path);
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -109,6 +153,23 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename over the target");
   SyncFolder(path.parent_path());
   return true;
+}
+
+std::vector<std::filesystem::path> RemoveInterruptedWrites(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> removed;
+  const std::string target = path.filename().string();
+  const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& candidate = it->path();
+    const pid_t writer = WriterOfTemporary(candidate.filename().string(), target);
+    if (writer == 0 || !WriterIsGone(writer)) continue;
+    struct stat info {};
+    if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::unlink(candidate.c_str()) == 0) removed.push_back(candidate);
+  }
+  if (!removed.empty()) SyncFolder(folder);
+  return removed;
 }
 
 std::filesystem::path MoveFileAside(const std::filesystem::path& path, std::string* error) {

@@ -8,6 +8,8 @@ namespace engine {
 
 JsonFileOpen OpenJsonFile(const std::filesystem::path& path, std::string_view description,
                           const std::function<std::string(const nlohmann::json&)>& accept) {
+  for (const std::filesystem::path& leftover : RemoveInterruptedWrites(path))
+    LogWarning(std::string(description) + ": removed " + leftover.string() + ", left by a write that was cut short");
   FileReadResult read = ReadWholeFile(path);
   if (read.status == FileReadResult::Status::Missing) return JsonFileOpen::Missing;
 

@@ -20,7 +20,8 @@ enum class JsonFileOpen {
 
 // Reads `path` and hands the parsed document to `accept`, which takes its values into the owner's
 // state and returns an empty string, or returns what is wrong with it (the owner then drops whatever it
-// took). `description` names the store in the error ("stored settings").
+// took). `description` names the store in the error ("stored settings"). Temporary files that cut-short
+// writes of `path` left behind are removed first.
 JsonFileOpen OpenJsonFile(const std::filesystem::path& path, std::string_view description,
                           const std::function<std::string(const nlohmann::json&)>& accept);
 

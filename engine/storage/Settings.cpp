@@ -48,25 +48,35 @@ int Settings::Get(std::string_view key) const {
 
 bool Settings::Has(std::string_view key) const { return _values.find(key) != _values.end(); }
 
-void Settings::Set(std::string_view key, int value) {
-  auto it = _values.find(key);
-  if (it != _values.end()) {
-    if (it->second == value && !_lastSaveFailed) return;
-    it->second = value;
-  } else {
-    _values.emplace(std::string(key), value);
+void Settings::Set(std::string_view key, int value) { SetMany({{key, value}}); }
+
+void Settings::Delete(std::string_view key) { DeleteMany({key}); }
+
+void Settings::SetMany(std::initializer_list<Entry> entries) {
+  bool changed = false;
+  for (const Entry& entry : entries) {
+    auto it = _values.find(entry.key);
+    if (it == _values.end()) {
+      _values.emplace(std::string(entry.key), entry.value);
+      changed = true;
+    } else if (it->second != entry.value) {
+      it->second = entry.value;
+      changed = true;
+    }
   }
-  Save();
+  // After a failed save the file may be behind memory: every later change tries again.
+  if (changed || _lastSaveFailed) Save();
 }
 
-void Settings::Delete(std::string_view key) {
-  auto it = _values.find(key);
-  if (it == _values.end()) {
-    if (!_lastSaveFailed) return;
-  } else {
+void Settings::DeleteMany(std::initializer_list<std::string_view> keys) {
+  bool changed = false;
+  for (std::string_view key : keys) {
+    auto it = _values.find(key);
+    if (it == _values.end()) continue;
     _values.erase(it);
+    changed = true;
   }
-  Save();
+  if (changed || _lastSaveFailed) Save();
 }
 
 nlohmann::json Settings::ToJson() const {

@@ -69,12 +69,12 @@ LastLevelIndProperty& LastLevelIndProperty::operator=(int index) {
 }
 
 void GameData::Checkpoint() {
-  engine::Settings& prefs = Prefs();
-  prefs.Set(PREFS_LIVES_ID, lives);
-  prefs.Set(PREFS_SCORE_ID, score);
-  prefs.Set(PREFS_LAST_LEVEL_IND_ID, lastLevelInd);
+  // One write: a checkpoint is stored whole or not at all.
+  Prefs().SetMany({{PREFS_LIVES_ID, lives}, {PREFS_SCORE_ID, score}, {PREFS_LAST_LEVEL_IND_ID, lastLevelInd}});
   engine::LogInfo("GameData.Checkpoint()");
 }
+
+bool GameData::IsCheckpointLevel(int index) { return index % CHECKPOINTS_LEVELS_THRESHOLD == 0 || index == 1; }
 
 void GameData::Calibrate() {
   const engine::Vec3 a0 = engine::CurrentAcceleration(engine::Engine::current());

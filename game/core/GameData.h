@@ -96,8 +96,11 @@ class GameData : public engine::Component {
   static inline engine::Vec2 originalSafeArea{0.0f};
 
   // --- Operations -------------------------------------------------------------------------------
-  // Writes lives, score and lastLevelInd to the stored settings.
+  // Writes lives, score and lastLevelInd to the stored settings, in one write.
   static void Checkpoint();
+  // Whether starting the level at this index saves a checkpoint: levels 0, 1 and every multiple of
+  // CHECKPOINTS_LEVELS_THRESHOLD.
+  static bool IsCheckpointLevel(int index);
   // Fresh start of the current level: time, timeElapsed, noDeath, gameOver, km, gameTimeScale.
   static void ResetLevelData();
   // Loads saved lives, score and level index. A stored index outside the table is reported and read as 0.

@@ -52,9 +52,9 @@ void Level::Awake() {
   // 2. Retry values.
   GameData::startLevelLives = GameData::lives;
   GameData::startLevelScore = GameData::score;
-  // 3. Checkpoint levels: 0, 1 and every multiple of the threshold.
+  // 3. Checkpoint levels save their start.
   const int index = GameData::lastLevelInd;
-  if (index % GameData::CHECKPOINTS_LEVELS_THRESHOLD == 0 || index == 1) GameData::Checkpoint();
+  if (GameData::IsCheckpointLevel(index)) GameData::Checkpoint();
   // 4. Music pitch back to normal at once.
   AudioManager::Instance().ResetPitchLevel(true);
   // 5. The level's time controller (its cycle starts again).

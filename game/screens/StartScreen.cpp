@@ -111,19 +111,18 @@ void StartScreen::OnGamesServiceAuthenticateSuccess(bool success) {
 
 void StartScreen::SetupGameDataAndPrefs() {
   engine::Settings& prefs = Prefs(engine());
-  // An absent key reads as 0: lives of 0 count as none stored.
-  if (prefs.Get(GameData::PREFS_LIVES_ID) == 0) prefs.Set(GameData::PREFS_LIVES_ID, GameData::START_LIVES);
-  if (prefs.Get(GameData::PREFS_SCORE_ID) == 0) prefs.Set(GameData::PREFS_SCORE_ID, 0);
+  // An absent key reads as 0: lives of 0 count as none stored. Both keys end up stored, in one write.
+  const int lives = prefs.Get(GameData::PREFS_LIVES_ID);
+  prefs.SetMany({{GameData::PREFS_LIVES_ID, lives == 0 ? GameData::START_LIVES : lives},
+                 {GameData::PREFS_SCORE_ID, prefs.Get(GameData::PREFS_SCORE_ID)}});
   // The level index is never written here; reading it back (checked against the table) selects the level.
   GameData::ResetLivesScoreLevelInd();
   _progressLoaded = true;
 }
 
 void StartScreen::DeleteSavedProgress() {
-  engine::Settings& prefs = Prefs(engine());
-  prefs.Delete(GameData::PREFS_LIVES_ID);
-  prefs.Delete(GameData::PREFS_SCORE_ID);
-  prefs.Delete(GameData::PREFS_LAST_LEVEL_IND_ID);
+  // One write: a half-deleted save would be a game that never existed (new lives, old level).
+  Prefs(engine()).DeleteMany({GameData::PREFS_LIVES_ID, GameData::PREFS_SCORE_ID, GameData::PREFS_LAST_LEVEL_IND_ID});
 }
 
 bool StartScreen::HasSavedProgress() const {

@@ -159,12 +159,12 @@ void InGameUI::ShowRewardedVideoMessage() {
   if (GameData::videoReward == GameData::VIDEO_REWARD::LIVES) {
     _rewardedVideoMessage->SetText(REWARD_LIVES_TEXT);
     // The bootstrap saved this level's start already; the reward belongs to that save too.
-    if (IsCheckpointLevel() && prefs)
+    if (GameData::IsCheckpointLevel(GameData::lastLevelInd) && prefs)
       prefs->Set(GameData::PREFS_LIVES_ID, GameData::lives + GameData::VIDEO_REWARD_LIVES_AMOUNT);
     UpdateLives(GameData::VIDEO_REWARD_LIVES_AMOUNT, true);
   } else {
     _rewardedVideoMessage->SetText(REWARD_POINTS_TEXT);
-    if (IsCheckpointLevel() && prefs)
+    if (GameData::IsCheckpointLevel(GameData::lastLevelInd) && prefs)
       prefs->Set(GameData::PREFS_SCORE_ID, GameData::score + GameData::VIDEO_REWARD_POINTS_AMOUNT);
     UpdateScore(GameData::VIDEO_REWARD_POINTS_AMOUNT, true);
   }
@@ -370,14 +370,9 @@ void InGameUI::SetPauseInteractable(bool interactable) {
   }
 }
 
-bool InGameUI::IsCheckpointLevel() const {
-  const int index = GameData::lastLevelInd;
-  return index % GameData::CHECKPOINTS_LEVELS_THRESHOLD == 0 || index == 1;
-}
-
 bool InGameUI::IsCheckpointMessageLevel() const {
-  const int index = GameData::lastLevelInd;
-  return (index % GameData::CHECKPOINTS_LEVELS_THRESHOLD == 0 && index != 0) || index == 1;
+  // The first level saves too, without saying so.
+  return GameData::lastLevelInd != 0 && GameData::IsCheckpointLevel(GameData::lastLevelInd);
 }
 
 void InGameUI::ListenForTutorialEnd(bool listen) {

@@ -122,7 +122,6 @@ class InGameUI : public engine::Component {
   void SetPauseInteractable(bool interactable);
   void HideCountdown();
 
-  bool IsCheckpointLevel() const;
   bool IsCheckpointMessageLevel() const;
   void ListenForTutorialEnd(bool listen);
   void FitNotchStrip();

@@ -5,19 +5,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
+
+#include "tests/engine/storage/TempDir.h"
 
 extern char** environ;
 
 namespace testing_support {
 
 std::string MakeTempDir() {
-  std::string pattern = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
-                        "/tiltscape-test-XXXXXX";
-  char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
+  // Each folder goes, with everything in it, when the test program ends.
+  static std::vector<std::unique_ptr<engine::testing::TempDir>> made;
+  made.push_back(std::make_unique<engine::testing::TempDir>());
+  return made.back()->Path().string();
 }
 
 std::string FixturePath(const std::string& relative) { return std::string(TILTSCAPE_TEST_FIXTURES) + "/" + relative; }
@@ -32,7 +34,8 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 RunResult RunGame(const std::vector<std::string>& args) {
-  const std::string dir = MakeTempDir();
+  const engine::testing::TempDir scratch;
+  const std::string dir = scratch.Path().string();
   const std::string exe = std::string(TILTSCAPE_BUILD_DIR) + "/tiltscape";
   std::vector<std::string> all{exe};
   bool hasDataDir = false;

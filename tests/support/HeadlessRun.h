@@ -20,10 +20,10 @@ struct RunResult {
 };
 
 // Runs build/tiltscape with these arguments (no shell involved) and a fresh data directory unless
-// the arguments give one.
+// the arguments give one. The run's own folder (output files, data directory) is removed afterwards.
 RunResult RunGame(const std::vector<std::string>& args);
 
-// A new empty folder under the system's temporary folder.
+// A new empty folder under the system's temporary folder, removed when the test program ends.
 std::string MakeTempDir();
 
 std::string FixturePath(const std::string& relative);

@@ -1,5 +1,8 @@
 #include "engine/storage/AtomicFile.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/engine/storage/TempDir.h"
@@ -55,6 +58,45 @@ TEST(AtomicFile, AStrayTemporaryFromACrashedWriteDoesNotDisturbTheTarget) {
   ASSERT_TRUE(WriteFileAtomically(target, "{\"a\": 3}"));
   EXPECT_EQ(ReadWholeFile(target).bytes, "{\"a\": 3}");
   EXPECT_EQ(ReadFile(dir / "data.json.tmp-1-0"), "{\"a\": 2, \"b\"");
+}
+
+TEST(AtomicFile, RemovingInterruptedWritesTakesOnlyTheTargetsTemporariesOfWritersThatAreGone) {
+  TempDir dir;
+  const auto target = dir / "data.json";
+  ASSERT_TRUE(WriteFileAtomically(target, "{}"));
+  // A writer that is gone: a child process that has ended and been reaped.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child), self = std::to_string(::getpid());
+  const std::string running = std::to_string(::getppid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case files[] = {
+      {"data.json.tmp-" + gone + "-3", true},
+      {"data.json.tmp-" + self + "-99", true},  // this process, with no write in flight
+      {"data.json.tmp-" + running + "-0", false},
+      {"other.json.tmp-" + gone + "-0", false},
+      {"xdata.json.tmp-" + gone + "-0", false},
+      {"data.json.tmp-" + gone, false},
+      {"data.json.tmp-" + gone + "-1.bak", false},
+      {"data.json.tmp--1-0", false},
+      {"data.json.tmp-0-0", false},
+      {"data.json.damaged-1", false},
+  };
+  for (const Case& file : files) WriteFile(dir / file.name, "x");
+  std::filesystem::create_directory(dir / ("data.json.tmp-" + gone + "-4"));
+  std::filesystem::create_symlink(dir / "data.json", dir / ("data.json.tmp-" + gone + "-5"));
+
+  const std::vector<std::filesystem::path> removed = RemoveInterruptedWrites(target);
+  std::set<std::string> left = dir.Names();
+  for (const Case& file : files) EXPECT_EQ(left.count(file.name) == 0, file.removed) << file.name;
+  EXPECT_EQ(removed.size(), 2u);
+  EXPECT_TRUE(left.count("data.json.tmp-" + gone + "-4")) << "a folder is never removed";
+  EXPECT_TRUE(left.count("data.json.tmp-" + gone + "-5")) << "a link is never removed";
+  EXPECT_EQ(ReadWholeFile(target).bytes, "{}");
 }
 
 TEST(AtomicFile, ReadTellsAMissingFileFromAnUnreadableOne) {

@@ -50,6 +50,27 @@ TEST_F(SettingsTest, EachWriteIsOnDiskBeforeItReturns) {
   EXPECT_EQ(dir.Names(), (std::set<std::string>{Settings::FILE_NAME}));
 }
 
+TEST_F(SettingsTest, SetManyAndDeleteManyChangeSeveralKeysInOneWriteAndSkipTheDiskWhenNothingChanges) {
+  const auto file = dir / Settings::FILE_NAME;
+  // Every write makes a new file under the name: a second name for the old one shows whether it was replaced.
+  auto replaced = [&](auto change) {
+    std::filesystem::remove(dir / "held");
+    std::filesystem::create_hard_link(file, dir / "held");
+    change();
+    return !std::filesystem::equivalent(file, dir / "held");
+  };
+  Settings settings(dir.Path());
+  settings.Set("kept", 1);
+  EXPECT_TRUE(replaced([&] { settings.SetMany({{"a", 1}, {"b", 2}, {"kept", 1}}); }));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), (nlohmann::json{{"a", 1}, {"b", 2}, {"kept", 1}}));
+  EXPECT_FALSE(replaced([&] { settings.SetMany({{"a", 1}, {"b", 2}}); }));
+  EXPECT_FALSE(replaced([&] { settings.DeleteMany({"absent", "missing"}); }));
+  EXPECT_TRUE(replaced([&] { settings.DeleteMany({"a", "absent", "b"}); }));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), (nlohmann::json{{"kept", 1}}));
+  EXPECT_EQ(Settings(dir.Path()).All(), (Settings::Values{{"kept", 1}}));
+  EXPECT_TRUE(LoggedErrors().empty());
+}
+
 TEST_F(SettingsTest, AStrayTemporaryFileDoesNotReplaceTheSettings) {
   Settings(dir.Path()).Set("a", 1);
   WriteFile(dir / "settings.json.tmp-4242-0", "{\"a\": 9");

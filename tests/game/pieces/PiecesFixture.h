@@ -22,10 +22,10 @@ namespace pieces_test {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kClipSeconds = 0.1;  // every sound effect; the songs are as short
 
-// Every clip the audio manager loads, short, written once for the test run.
+// Every clip the audio manager loads, short, written once for the test run and removed at its end.
 inline const std::filesystem::path& AudioFolder() {
-  static engine::test::ScratchDir* dir = [] {
-    auto* d = new engine::test::ScratchDir();
+  static const std::unique_ptr<engine::test::ScratchDir> dir = [] {
+    auto d = std::make_unique<engine::test::ScratchDir>();
     std::vector<std::string> names;
     for (const std::string& n : game::GameData::SFX_CLIP_NAMES) names.push_back("Audio/Sfx/" + n);
     for (const std::string& n : game::GameData::MUSIC_CLIP_NAMES) names.push_back("Audio/Music/" + n);

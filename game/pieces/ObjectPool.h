@@ -1,0 +1,68 @@
+#pragma once
+// What every on-demand pool of scene objects shares: one live pool per scene, made on first use on a
+// new object of the active scene named `Derived::NAME`; a list of idle objects, reused first in, first
+// out; and the pool's end with its scene, which takes every object it made along (idle or in use; all
+// are its children). The pools add what their objects are and how the list grows.
+#include <algorithm>
+#include <deque>
+
+#include "engine/platform/Engine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+template <class Derived>
+class ObjectPool : public engine::Component {
+ public:
+  // The live pool; creates one on a new object of the active scene when there is none.
+  static Derived& Instance() {
+    if (!_instance) {
+      engine::SceneObject& holder = engine::Engine::current().CreateObject(Derived::NAME);
+      holder.AddComponent<Derived>();  // registers itself in Awake
+    }
+    return *_instance;
+  }
+
+  // Idle objects in the order they will be reused, first first.
+  const std::deque<engine::Ref<engine::SceneObject>>& availableObjects() const { return _availableObjects; }
+
+  void Awake() override {
+    if (!_instance) _instance = static_cast<Derived*>(this);
+  }
+
+  void OnDestroy() override {
+    for (auto& go : _availableObjects)
+      if (go) engine().Destroy(*go);
+    _availableObjects.clear();
+    engine().Destroy(object());
+    if (_instance.get() == this) _instance.Reset();
+  }
+
+ protected:
+  // Deactivates the object and appends it to the idle list.
+  void AddIdle(engine::SceneObject& go) {
+    go.SetActive(false);
+    _availableObjects.emplace_back(&go);
+  }
+
+  // The first idle object that `fits`, activated and taken out of the list; null when none fits. Objects
+  // destroyed from outside leave empty handles: they are dropped, never handed out.
+  template <class Fits>
+  engine::SceneObject* TakeIdle(Fits fits) {
+    std::erase_if(_availableObjects, [](const engine::Ref<engine::SceneObject>& go) { return !go; });
+    auto it = std::find_if(_availableObjects.begin(), _availableObjects.end(),
+                           [&fits](const engine::Ref<engine::SceneObject>& go) { return fits(*go); });
+    if (it == _availableObjects.end()) return nullptr;
+    engine::SceneObject* go = it->get();
+    _availableObjects.erase(it);
+    go->SetActive(true);
+    return go;
+  }
+
+ private:
+  static inline engine::Ref<Derived> _instance;
+  std::deque<engine::Ref<engine::SceneObject>> _availableObjects;
+};
+
+}  // namespace game
