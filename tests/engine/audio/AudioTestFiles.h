@@ -1,5 +1,5 @@
 #pragma once
-// Sound files for the audio tests, written with libsndfile into a scratch folder that is removed afterwards.
+// Sound files for the audio tests, written with libsndfile (into a TempDir, removed afterwards).
 #include <sndfile.h>
 
 #include <gtest/gtest.h>
@@ -12,26 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/storage/TempDir.h"
+
 namespace engine::test {
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tiltscape-audio-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch folder";
-    _path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code error;
-    std::filesystem::remove_all(_path, error);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
-};
+using ScratchDir = engine::testing::TempDir;
 
 struct Tone {
   double seconds = 1.0;
