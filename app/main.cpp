@@ -79,6 +79,15 @@ int main(int argc, char** argv) {
     PrintLevelTable();
     return 0;
   }
+  if (!options->contentDir.empty()) {
+    // Without this check a mistyped folder would silently run the built-in content.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options->contentDir, ec)) {
+      std::fprintf(stderr, "tiltscape: --content '%s' is not a folder%s\n", options->contentDir.c_str(),
+                   std::filesystem::exists(options->contentDir, ec) ? "" : " (it does not exist)");
+      return kExitBadStart;
+    }
+  }
   std::optional<engine::TiltTimeline> tilt;
   if (!options->tiltPath.empty()) {
     tilt = engine::TiltTimeline::Load(options->tiltPath, error);
