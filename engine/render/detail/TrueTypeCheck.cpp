@@ -42,7 +42,7 @@ std::string TrueTypeCheck::CheckTables() {
   }
   for (const auto& [name, table] : known) {
     if (table == &_kern) break;  // the rest are optional
-    if (!table->found) return "has no " + Tag(name);
+    if (!table->found) return "has no '" + std::string(name) + "' table";
   }
   if (_head.length < 54) return Tag("head") + " is too short";
   if (_hhea.length < 36) return Tag("hhea") + " is too short";
