@@ -47,7 +47,7 @@ ContentFile FindContentFile(const std::vector<std::filesystem::path>& roots, std
   ContentFile result;
   result.fault = ResourcePathFault(path);
   if (!result.fault.empty()) {
-    result.fault = "not a resource path: " + result.fault;
+    result.fault = "'" + std::string(path) + "' is not a resource path: " + result.fault;
     return result;
   }
   for (const auto& root : roots) {

@@ -15,7 +15,7 @@ std::string ResourcePathFault(std::string_view path);
 
 struct ContentFile {
   std::filesystem::path file;  // the file found; empty when there is none or the path was refused
-  std::string fault;           // why the path was refused or its file cannot be read; empty otherwise
+  std::string fault;           // why the path was refused or its file cannot be read, naming it; empty otherwise
 
   bool found() const { return !file.empty(); }
 };

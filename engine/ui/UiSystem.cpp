@@ -244,7 +244,7 @@ const Font* UiSystem::FontFor(const std::string& resourcePath) {
     font = Font::Load(file.file.string(), &error);
     if (!font) LogError("ui: " + error + ": its texts are not drawn");
   } else if (!file.fault.empty()) {
-    LogError("ui: font '" + resourcePath + "': " + file.fault + ": its texts are not drawn");
+    LogError("ui: font " + file.fault + ": its texts are not drawn");
   } else {
     LogError("ui: no font '" + resourcePath + "' in the content folders: its texts are not drawn");
   }
