@@ -33,6 +33,7 @@
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
+#include "game/core/LevelSceneCheck.h"
 #include "game/player/Autopilot.h"
 #include "game/screens/StartScreen.h"
 #include "game/services/GamesServiceController.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     engine.Provide<engine::Accelerometer>(&flat);
   }
   engine.AddSystem(std::make_unique<engine::ServicePump>());
+  engine.AddSystem(std::make_unique<game::LevelSceneCheck>());
   engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
   std::vector<std::filesystem::path> roots;
   if (!options->contentDir.empty()) roots.emplace_back(options->contentDir);
