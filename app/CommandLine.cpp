@@ -1,9 +1,10 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
+#include <string_view>
 
 namespace app {
 
@@ -35,12 +36,25 @@ const char* UsageText() {
 }
 
 namespace {
-bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(text.c_str(), &end);
-  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+// Numbers on the command line are plain decimals, digits with an optional fraction: no sign, exponent,
+// hexadecimal or trailing text, so a value is either read as typed or refused (never "1.5e3" read as 1).
+bool Digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool ParseDecimal(std::string_view text, double& out) {
+  const std::size_t point = text.find('.');
+  if (!Digits(text.substr(0, point)) || (point != std::string_view::npos && !Digits(text.substr(point + 1))))
+    return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// A whole number from `min` to `max`, written in plain decimal digits.
+bool ParseWhole(std::string_view text, unsigned long long min, unsigned long long max, unsigned long long& out) {
+  if (!Digits(text)) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
 }
 }  // namespace
 
@@ -69,15 +83,15 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     else if (arg == "--autopilot") o.autopilot = true;
     else if (arg == "--window") {
       if (!value(v)) return std::nullopt;
-      int w = 0, h = 0;
-      char x = 0, extra = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
-          w > 8192 || h > 8192) {
+      const std::size_t x = v.find('x');
+      unsigned long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseWhole(std::string_view(v).substr(0, x), 64, 8192, w) ||
+          !ParseWhole(std::string_view(v).substr(x + 1), 64, 8192, h)) {
         error = "--window needs a size WIDTHxHEIGHT from 64 to 8192 pixels, got '" + v + "'";
         return std::nullopt;
       }
-      o.windowWidth = w;
-      o.windowHeight = h;
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
     }
     else if (arg == "--taps") { if (!value(o.tapsPath)) return std::nullopt; }
     else if (arg == "--content") { if (!value(o.contentDir)) return std::nullopt; }
@@ -90,27 +104,28 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       if (o.mapPath.empty()) { error = "--map needs a file name"; return std::nullopt; }
     } else if (arg == "--at") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, number) || number < 0.0) { error = "--at needs a game time in seconds of 0 or more, got '" + v + "'"; return std::nullopt; }
+      if (!ParseDecimal(v, number)) { error = "--at needs a game time in seconds of 0 or more, got '" + v + "'"; return std::nullopt; }
       o.screenshotAt = number;
     }
     else if (arg == "--seconds") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, number) || number < 0.0) { error = "--seconds needs a number of seconds of 0 or more, got '" + v + "'"; return std::nullopt; }
+      if (!ParseDecimal(v, number)) { error = "--seconds needs a number of seconds of 0 or more, got '" + v + "'"; return std::nullopt; }
       o.seconds = number;
     } else if (arg == "--fps") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, number) || number < 1.0 || number > 1000.0 || number != std::floor(number)) {
+      unsigned long long fps = 0;
+      if (!ParseWhole(v, 1, 1000, fps)) {
         error = "--fps needs a whole number from 1 to 1000, got '" + v + "'";
         return std::nullopt;
       }
-      o.fps = static_cast<int>(number);
+      o.fps = static_cast<int>(fps);
     } else if (arg == "--seed") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, number) || number < 0.0 || number != std::floor(number) || number > 1.8e19) {
-        error = "--seed needs a whole number of 0 or more, got '" + v + "'";
+      if (!ParseWhole(v, 0, std::numeric_limits<unsigned long long>::max(), o.seed)) {
+        error = "--seed needs a whole number from 0 to " + std::to_string(std::numeric_limits<unsigned long long>::max()) +
+                " in decimal digits, got '" + v + "'";
         return std::nullopt;
       }
-      o.seed = std::strtoull(v.c_str(), nullptr, 10);
     } else {
       error = "unknown option '" + arg + "' (see --help)";
       return std::nullopt;

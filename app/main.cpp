@@ -33,6 +33,7 @@
 #include "engine/ui/TapScript.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
+#include "game/core/LevelSceneCheck.h"
 #include "game/player/Autopilot.h"
 #include "game/screens/StartScreen.h"
 #include "game/services/GamesServiceController.h"
@@ -78,6 +79,15 @@ int main(int argc, char** argv) {
   if (options->listLevels) {
     PrintLevelTable();
     return 0;
+  }
+  if (!options->contentDir.empty()) {
+    // Without this check a mistyped folder would silently run the built-in content.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options->contentDir, ec)) {
+      std::fprintf(stderr, "tiltscape: --content '%s' is not a folder%s\n", options->contentDir.c_str(),
+                   std::filesystem::exists(options->contentDir, ec) ? "" : " (it does not exist)");
+      return kExitBadStart;
+    }
   }
   std::optional<engine::TiltTimeline> tilt;
   if (!options->tiltPath.empty()) {
@@ -126,6 +136,7 @@ int main(int argc, char** argv) {
     engine.Provide<engine::Accelerometer>(&flat);
   }
   engine.AddSystem(std::make_unique<engine::ServicePump>());
+  engine.AddSystem(std::make_unique<game::LevelSceneCheck>());
   engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
   std::vector<std::filesystem::path> roots;
   if (!options->contentDir.empty()) roots.emplace_back(options->contentDir);

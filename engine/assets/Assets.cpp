@@ -26,12 +26,6 @@ json ParseContent(const std::string& text, const std::string& shownPath) {
   return std::move(*document);
 }
 
-std::string SearchedFolders(const std::vector<std::filesystem::path>& roots) {
-  std::string s;
-  for (const auto& r : roots) s += (s.empty() ? "" : ", ") + r.string();
-  return s;
-}
-
 void CheckKeys(const json& j, const std::set<std::string>& allowed, const std::string& where) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key().rfind("//", 0) == 0) continue;  // "//..." keys are comments
@@ -244,32 +238,29 @@ class Assets::Builder {
 Assets::Assets(Engine& engine, std::vector<std::filesystem::path> roots) : _engine(engine), _roots(std::move(roots)) {}
 Assets::~Assets() = default;
 
-std::optional<std::filesystem::path> Assets::Find(const std::string& relativePath) const {
-  for (const auto& root : _roots) {
-    std::error_code ec;
-    const auto p = root / relativePath;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
-  }
-  return std::nullopt;
-}
+ContentFile Assets::Find(const std::string& relativePath) const { return FindContentFile(_roots, relativePath); }
 
-bool Assets::HasScene(const std::string& name) const { return Find("scenes/" + name + ".json").has_value(); }
+bool Assets::HasScene(const std::string& name) const {
+  return ResourcePathFault(name).empty() && Find("scenes/" + name + ".json").found();
+}
 
 const nlohmann::json& Assets::ReadJson(const std::string& relativePath, std::string& shownPath) {
   if (auto it = _cache.find(relativePath); it != _cache.end()) {
     shownPath = it->second.shownPath;
     return it->second.json;
   }
-  const auto file = Find(relativePath);
-  if (!file) {
-    const bool isScene = relativePath.rfind("scenes/", 0) == 0;
-    std::string what = relativePath.substr(relativePath.find('/') + 1);
-    what = what.substr(0, what.size() - 5);  // drop ".json"
-    throw LoadError(std::string(isScene ? "scene '" : "template '") + what + "' not found (" + relativePath +
-                    " in: " + SearchedFolders(_roots) + ")");
-  }
-  shownPath = file->string();
-  std::ifstream in(*file, std::ios::binary);
+  // relativePath is "scenes/<name>.json" or "templates/<resource path>.json"; messages name the scene or template.
+  const bool isScene = relativePath.rfind("scenes/", 0) == 0;
+  std::string what = relativePath.substr(relativePath.find('/') + 1);
+  what = what.substr(0, what.size() - 5);  // drop ".json"
+  const std::string named = std::string(isScene ? "scene '" : "template '") + what + "'";
+  if (const std::string fault = ResourcePathFault(what); !fault.empty())
+    throw LoadError(named + " is not a resource path: " + fault);
+  const ContentFile file = Find(relativePath);
+  if (!file.fault.empty()) throw LoadError(named + ": " + file.fault);
+  if (!file.found()) throw LoadError(named + " not found (" + relativePath + " in: " + DescribeFolders(_roots) + ")");
+  shownPath = file.file.string();
+  std::ifstream in(file.file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   if (!in) throw LoadError(shownPath + ": cannot be read");
@@ -282,9 +273,10 @@ const nlohmann::json& Assets::ReadJson(const std::string& relativePath, std::str
 
 void Assets::LoadLayers() {
   for (auto root = _roots.rbegin(); root != _roots.rend(); ++root) {
-    const auto file = *root / "layers.json";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    const ContentFile found = FindContentFile({*root}, "layers.json");
+    if (!found.fault.empty()) throw LoadError(found.fault);
+    if (!found.found()) continue;
+    const std::filesystem::path& file = found.file;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/ContentFile.h"
 
 namespace engine {
 
@@ -23,8 +24,8 @@ class Assets {
   ~Assets();
 
   const std::vector<std::filesystem::path>& roots() const { return _roots; }
-  // The first folder's file at this relative path, if any.
-  std::optional<std::filesystem::path> Find(const std::string& relativePath) const;
+  // The first folder's file at this resource path (see ContentFile.h: paths never leave the folders).
+  ContentFile Find(const std::string& relativePath) const;
   bool HasScene(const std::string& name) const;
 
   // Reads layers.json of every folder (built-in first) into the engine's layer table. Throws LoadError.

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/assets/ContentFile.h"
 #include "engine/audio/detail/ClipFile.h"
 #include "engine/audio/detail/OpenAlDevice.h"
 #include "engine/core/Log.h"
@@ -7,21 +8,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <system_error>
 #include <utility>
 
 namespace engine {
 namespace {
-const char* const kExtensions[] = {".wav", ".ogg"};
-
-// Resource paths are relative and stay inside their content root.
-bool IsResourcePath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
-  for (const auto& part : std::filesystem::path(path)) {
-    if (part == "..") return false;
-  }
-  return true;
-}
+const std::vector<std::string> kExtensions = {".wav", ".ogg"};
 }  // namespace
 
 AudioSystem::AudioSystem(AudioSystemOptions options) : _options(std::move(options)) {
@@ -61,8 +52,8 @@ AudioClipRef AudioSystem::Load(std::string_view resourcePath) {
   if (auto found = _clips.find(resourcePath); found != _clips.end()) return found->second;
   std::string path(resourcePath);
   AudioClipRef& entry = _clips[path];
-  if (!IsResourcePath(path)) {
-    LogError("audio: '" + path + "' is not a resource path (relative, without '..')");
+  if (const std::string fault = ResourcePathFault(path); !fault.empty()) {
+    LogError("audio: '" + path + "' is not a resource path: " + fault);
     return entry;
   }
   if (_options.contentRoots.empty()) {
@@ -74,19 +65,16 @@ AudioClipRef AudioSystem::Load(std::string_view resourcePath) {
     }
     return entry;
   }
-  for (const auto& root : _options.contentRoots) {
-    for (const char* extension : kExtensions) {
-      std::filesystem::path file = root / (path + extension);
-      std::error_code error;
-      if (!std::filesystem::is_regular_file(file, error)) continue;
-      // The first file found is the clip; a broken override is reported, not skipped.
-      entry = LoadFile(path, file);
-      return entry;
-    }
+  // The first file found is the clip; a broken override is reported, not skipped.
+  const ContentFile file = FindContentFile(_options.contentRoots, path, kExtensions);
+  if (file.found()) {
+    entry = LoadFile(path, file.file);
+  } else if (!file.fault.empty()) {
+    LogError("audio: clip '" + path + "': " + file.fault);
+  } else {
+    LogError("audio: clip '" + path + "' not found (no .wav or .ogg under " + DescribeFolders(_options.contentRoots) +
+             ")");
   }
-  std::string roots;
-  for (const auto& root : _options.contentRoots) roots += (roots.empty() ? "" : ", ") + root.string();
-  LogError("audio: clip '" + path + "' not found (no .wav or .ogg under " + roots + ")");
   return entry;
 }
 

@@ -2,9 +2,12 @@
 
 #include <stb_truetype.h>
 
+#include "engine/render/detail/TrueTypeCheck.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -97,17 +100,20 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<unsigned char> ttf, const std
   font->_name = name;
   font->_ttf = std::move(ttf);
   font->_impl = std::make_unique<Impl>();
-  const int offset = font->_ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->_ttf.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&font->_impl->info, font->_ttf.data(), offset)) {
-    if (error) *error = "font " + name + ": not a TrueType font";
+  // The library reads the file without bounds checks: everything it will read is checked first.
+  detail::TrueTypeCheck check(font->_ttf);
+  std::string fault = check.CheckTables();
+  if (fault.empty() && !stbtt_InitFont(&font->_impl->info, font->_ttf.data(), 0)) fault = "not a TrueType font";
+  if (!fault.empty()) {
+    if (error) *error = "font " + name + ": " + fault;
     return nullptr;
   }
-  if (!font->Bake(error)) return nullptr;
+  if (!font->Bake(check, error)) return nullptr;
   font->_id = g_nextFontId++;
   return font;
 }
 
-bool Font::Bake(std::string* error) {
+bool Font::Bake(detail::TrueTypeCheck& check, std::string* error) {
   const stbtt_fontinfo& info = _impl->info;
   _scale = stbtt_ScaleForMappingEmToPixels(&info, _bakeSize);
   int ascent = 0, descent = 0, lineGap = 0;
@@ -124,16 +130,23 @@ bool Font::Bake(std::string* error) {
   const int pad = static_cast<int>(_padding);
   const float distScale = 128.0f / _padding;
   for (std::uint32_t cp : cps) {
-    if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0 && cp != ' ') continue;
+    const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    if (glyph == 0 && cp != ' ') continue;
+    if (const std::string fault = check.CheckGlyph(glyph); !fault.empty()) {
+      for (Bitmap& bm : bitmaps) stbtt_FreeSDF(bm.pixels, nullptr);
+      char character[16];
+      std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(cp));
+      if (error) *error = "font " + _name + ": " + character + ": " + fault;
+      return false;
+    }
     Glyph g;
     g.codepoint = cp;
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
     g.advance = static_cast<float>(advance) * _scale;
     Bitmap bm;
     int xoff = 0, yoff = 0;
-    bm.pixels = stbtt_GetCodepointSDF(&info, _scale, static_cast<int>(cp), pad, 128, distScale, &bm.w, &bm.h,
-                                      &xoff, &yoff);
+    bm.pixels = stbtt_GetGlyphSDF(&info, _scale, glyph, pad, 128, distScale, &bm.w, &bm.h, &xoff, &yoff);
     if (bm.pixels) {
       g.visible = true;
       g.offset = Vec2(static_cast<float>(xoff), static_cast<float>(yoff));

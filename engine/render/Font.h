@@ -14,6 +14,10 @@
 
 namespace engine {
 
+namespace detail {
+class TrueTypeCheck;
+}
+
 enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
@@ -74,7 +78,7 @@ class Font {
  private:
   struct Glyph;
   Font() = default;
-  bool Bake(std::string* error);
+  bool Bake(detail::TrueTypeCheck& check, std::string* error);
   const Glyph* Find(std::uint32_t codepoint) const;
   float Kern(std::uint32_t a, std::uint32_t b) const;
 

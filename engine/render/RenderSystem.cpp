@@ -261,10 +261,10 @@ const Font* RenderSystem::sceneFont() {
   if (!_fontTried && _engine) {
     _fontTried = true;
     std::string error;
-    if (const auto path = _engine->assets().Find(kSceneFontPath)) {
-      _font = Font::Load(path->string(), &error);
+    if (const ContentFile file = _engine->assets().Find(kSceneFontPath); file.found()) {
+      _font = Font::Load(file.file.string(), &error);
     } else {
-      error = std::string("no ") + kSceneFontPath + " in the content folders";
+      error = file.fault.empty() ? std::string("no ") + kSceneFontPath + " in the content folders" : file.fault;
     }
     if (!_font) LogWarning("render: scene text is not drawn: " + error);
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/ContentFile.h"
+
 namespace engine::ui {
 
 ENGINE_REGISTER_COMPONENT(Text);
@@ -25,7 +27,11 @@ void Text::Describe(Fields<Text>& f) {
     ParseValue(j, t._lineSpacing, ctx);
     if (t._lineSpacing <= 0.0f) ctx.Fail("lineSpacing must be above 0, got " + DescribeJson(j));
   });
-  f.Field("font", &Text::_font);
+  f.Custom("font", [](Text& t, const nlohmann::json& j, const FieldContext& ctx) {
+    ParseValue(j, t._font, ctx);
+    if (const std::string fault = ResourcePathFault(t._font); !fault.empty())
+      ctx.Fail("font '" + t._font + "' is not a resource path: " + fault);
+  });
   f.Field("raycastTarget", &Text::_raycastTarget);
   f.Custom("outlineColor", [](Text& t, const nlohmann::json& j, const FieldContext& ctx) {
     ParseValue(j, t._outline.color, ctx);

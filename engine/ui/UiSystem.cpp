@@ -239,10 +239,12 @@ const Font* UiSystem::FontFor(const std::string& resourcePath) {
   std::unique_ptr<Font> font;
   if (!_engine.hasAssets()) {
     LogWarning("ui: no content folders, so no font '" + resourcePath + "': texts are not drawn");
-  } else if (auto path = _engine.assets().Find(resourcePath)) {
+  } else if (const ContentFile file = _engine.assets().Find(resourcePath); file.found()) {
     std::string error;
-    font = Font::Load(path->string(), &error);
-    if (!font) LogError("ui: " + error);
+    font = Font::Load(file.file.string(), &error);
+    if (!font) LogError("ui: " + error + ": its texts are not drawn");
+  } else if (!file.fault.empty()) {
+    LogError("ui: font " + file.fault + ": its texts are not drawn");
   } else {
     LogError("ui: no font '" + resourcePath + "' in the content folders: its texts are not drawn");
   }

@@ -36,6 +36,52 @@ TEST(CommandLine, RefusesBadInputWithAClearMessage) {
   }
 }
 
+// Numbers are plain decimals: a value strtod or sscanf would read differently from what was typed is refused.
+TEST(CommandLine, NumbersAreReadAsTypedOrRefused) {
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"--seed", "1.5e3"}, {"--seed", "0x10"}, {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", " 5"},
+      {"--seed", "5 "},    {"--fps", "1e2"},   {"--fps", "0x3C"}, {"--fps", "60.0"},  {"--fps", "+60"},
+      {"--seconds", "1e3"}, {"--seconds", "0x10"}, {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "2s"},
+      {"--seconds", ".5"}, {"--at", "1e0"},    {"--window", "720x1280x"}, {"--window", "+720x1280"},
+      {"--window", "0x2D0x1280"}, {"--window", "720x 1280"},
+  };
+  for (const auto& [option, value] : refused) {
+    const auto run = RunGame({"--headless", option, value, "--scene", "TimeStep", "--content", kContent, "--seconds", "0"});
+    EXPECT_EQ(run.exitCode, 2) << option << " " << value;
+    EXPECT_NE(run.err.find(option), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("'" + value + "'"), std::string::npos) << run.err;
+  }
+  for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+           {"--seed", "18446744073709551615"}, {"--seed", "0"}, {"--fps", "1000"}, {"--seconds", "0.25"}}) {
+    const auto run = RunGame({"--headless", "--scene", "TimeStep", "--content", kContent, "--seconds", "0.1", option, value});
+    EXPECT_EQ(run.exitCode, 0) << option << " " << value << ": " << run.err;
+  }
+}
+
+// A mistyped folder or name is an error, not a quiet run of the built-in content.
+TEST(CommandLine, ContentFolderAndSceneNameMustBeWhatTheyClaim) {
+  const std::string dir = testing_support::MakeTempDir();
+  const std::string file = dir + "/plain-file";
+  std::ofstream(file) << "not a folder";
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> mentions;
+  } cases[] = {
+      {{"--content", dir + "/no-such-folder"}, {"--content", dir + "/no-such-folder", "does not exist"}},
+      {{"--content", file}, {"--content", file, "is not a folder"}},
+      {{"--scene", "../../etc/passwd"}, {"'../../etc/passwd'", "not a resource path"}},
+      {{"--scene", "/etc/passwd"}, {"'/etc/passwd'", "not a resource path"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--seconds", "0"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = RunGame(args);
+    EXPECT_EQ(run.exitCode, 2) << c.args[1];
+    for (const auto& m : c.mentions) EXPECT_NE(run.err.find(m), std::string::npos) << run.err;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLine, HelpAndVersion) {
   const auto help = RunGame({"--help"});
   EXPECT_EQ(help.exitCode, 0);
