@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr float DEATH_PLANE_CHECK_INTERVAL = 1.0f;
 
 bool OnLayer(const engine::SceneObject& object, const char* layer) { return object.layerName() == layer; }
+
+bool IsFinite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Adds `object` to the list unless it is there; drops entries of objects that are gone.
 void Touch(std::vector<engine::Ref<engine::SceneObject>>& list, engine::SceneObject& object) {
@@ -99,7 +102,21 @@ void Player::Release() {
 engine::Routine Player::CheckDeathPlane() {
   while (true) {
     co_await engine::Seconds(DEATH_PLANE_CHECK_INTERVAL);
-    if (transform().position().y < _currentLevelDeathPlanePositionY) {
+    const engine::Vec3 position = transform().position();
+    const bool lost = !IsFinite(position);
+    if (lost) {
+      // The physics blew up (a wild force or a broken piece): the ball is nowhere, so it counts as a fall.
+      // Its velocity is as broken as its position and must not come back with it after the respawn.
+      char line[160];
+      std::snprintf(line, sizeof line, "The ball's position became (%g, %g, %g) in scene '%s': it is treated as a fall",
+                    position.x, position.y, position.z, engine().activeSceneName().c_str());
+      engine::LogError(line);
+      if (engine::Rigidbody* rb = _rb.get()) {
+        rb->SetVelocity(engine::Vec3(0.0f));
+        rb->SetAngularVelocity(engine::Vec3(0.0f));
+      }
+    }
+    if (lost || position.y < _currentLevelDeathPlanePositionY) {
       // Stopped before raising: a handler that resets the ball starts the next check.
       StopRoutine(_checkDeathPlaneCO);
       EventManager::Instance().Dispatch(EventManager::Instance().OnDeathPlaneCollision);
