@@ -103,15 +103,19 @@ engine::Routine Player::CheckDeathPlane() {
   while (true) {
     co_await engine::Seconds(DEATH_PLANE_CHECK_INTERVAL);
     const engine::Vec3 position = transform().position();
-    const bool lost = !IsFinite(position);
+    engine::Rigidbody* rb = _rb.get();
+    const engine::Vec3 velocity = rb ? rb->velocity() : engine::Vec3(0.0f);
+    const bool lost = !IsFinite(position) || !IsFinite(velocity);
     if (lost) {
-      // The physics blew up (a wild force or a broken piece): the ball is nowhere, so it counts as a fall.
-      // Its velocity is as broken as its position and must not come back with it after the respawn.
-      char line[160];
-      std::snprintf(line, sizeof line, "The ball's position became (%g, %g, %g) in scene '%s': it is treated as a fall",
-                    position.x, position.y, position.z, engine().activeSceneName().c_str());
+      // The physics blew up (a wild force or a broken piece): the ball is nowhere, or about to be, so it
+      // counts as a fall. Its velocity must not come back with it after the respawn.
+      char line[192];
+      std::snprintf(line, sizeof line,
+                    "The ball's position became (%g, %g, %g), its velocity (%g, %g, %g), in scene '%s': it is treated as a fall",
+                    position.x, position.y, position.z, velocity.x, velocity.y, velocity.z,
+                    engine().activeSceneName().c_str());
       engine::LogError(line);
-      if (engine::Rigidbody* rb = _rb.get()) {
+      if (rb) {
         rb->SetVelocity(engine::Vec3(0.0f));
         rb->SetAngularVelocity(engine::Vec3(0.0f));
       }
