@@ -89,7 +89,11 @@ void ParseValue(const nlohmann::json& j, std::vector<V>& out, const FieldContext
   out.clear();
   out.resize(j.size());
   // Elements are parsed in place: deferred references keep pointing at them, so no resize afterwards.
-  for (std::size_t i = 0; i < j.size(); ++i) ParseValue(j[i], out[i], ctx);
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    // A list names what it holds: a null entry would be a hole the component steps into.
+    if (j[i].is_null()) ctx.Fail("entry " + std::to_string(i) + " of the list is null");
+    ParseValue(j[i], out[i], ctx);
+  }
 }
 
 }  // namespace engine
