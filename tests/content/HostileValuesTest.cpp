@@ -34,6 +34,8 @@ const Hostile kHostile[] = {
     {"Objects/FloorTile", "Top:BoxCollider", "size", "[4, 0, 4]"},
     {"Objects/FloorTile", "Top:BoxCollider", "friction", "-1"},
     {"Objects/FloorTile", "Top:MeshRenderer", "color", "[1, 1e39, 1, 1]"},
+    {"Objects/Player", "Mesh:MeshRenderer", "detail", "30"},
+    {"Objects/Wall", "Body:MeshRenderer", "detail", "2000000000"},
     {"Objects/Player", "SphereCollider", "radius", "0"},
     {"Objects/Player", "SphereCollider", "bounciness", "5"},
     {"Objects/Player", "Rigidbody", "mass", "1e39"},
