@@ -17,7 +17,8 @@ ENGINE_REGISTER_COMPONENT(ParticleEmitter);
 
 namespace {
 
-// More particles than this at once is no effect a scene can mean, and only exhausts the memory.
+// More particles than this at once (or a second, or bursts in a cycle) is no effect a scene can mean: it only
+// exhausts the memory or stalls the frame that emits them.
 constexpr Range kParticleCount{0.0, 100000.0};
 
 void ParseRange(const nlohmann::json& j, FloatRange& out, const FieldContext& ctx) {
@@ -63,7 +64,10 @@ void ParseBursts(const nlohmann::json& j, std::vector<ParticleBurst>& out, const
         ParseValue(it.value(), burst.count, ctx);
         CheckRange(burst.count, kParticleCount, ctx);
       }
-      else if (it.key() == "cycles") ParseValue(it.value(), burst.cycles, ctx);
+      else if (it.key() == "cycles") {
+        ParseValue(it.value(), burst.cycles, ctx);
+        CheckRange(burst.cycles, kParticleCount, ctx);
+      }
       else if (it.key() == "interval") ParseValue(it.value(), burst.interval, ctx);
       else ctx.Fail("unknown burst key '" + it.key() + "'");
     }
@@ -94,7 +98,10 @@ bool ApplySetting(ParticleSettings& s, const std::string& key, const nlohmann::j
     CheckRange(s.maxParticles, kParticleCount, ctx);
   }
   else if (key == "space") ParseValue(j, s.space, ctx);
-  else if (key == "rateOverTime") ParseValue(j, s.rateOverTime, ctx);
+  else if (key == "rateOverTime") {
+    ParseValue(j, s.rateOverTime, ctx);
+    CheckRange(s.rateOverTime, kParticleCount, ctx);
+  }
   else if (key == "bursts") ParseBursts(j, s.bursts, ctx);
   else if (key == "startLifetime") ParseRange(j, s.startLifetime, ctx);
   else if (key == "startSpeed") ParseRange(j, s.startSpeed, ctx);

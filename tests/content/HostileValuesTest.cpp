@@ -43,6 +43,8 @@ const Hostile kHostile[] = {
     {"Objects/Player", "Rigidbody", "gravityScale", "1e30"},
     {"Objects/Particles/PickupParticlesBlue", "ParticleEmitter", "maxParticles", "2000000000"},
     {"Objects/Particles/PickupParticlesBlue", "ParticleEmitter", "startSpeed", "[2.5, 1e39]"},
+    {"Objects/Particles/PickupParticlesBlue", "ParticleEmitter", "rateOverTime", "1e30"},
+    {"Objects/Particles/PickupParticlesBlue", "ParticleEmitter", "bursts", "[{\"count\": 1, \"cycles\": 2000000000}]"},
     {"Objects/ZoomArea", "ZoomArea", "zoomValue", "15"},
     {"Objects/DiamondRed", "", "position", "[1e39, 0.75, 0]"},
     {"Objects/DiamondRed", "", "position", "[0, -1e6, 0]"},
