@@ -1,5 +1,8 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -30,6 +33,23 @@ void CheckKeys(const json& j, const std::set<std::string>& allowed, const std::s
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key().rfind("//", 0) == 0) continue;  // "//..." keys are comments
     if (!allowed.count(it.key())) throw LoadError(where + ": unknown key '" + it.key() + "'");
+  }
+}
+
+// Far beyond any level, close enough to the origin that float positions still resolve a hundredth of a unit.
+constexpr Range kPositionRange{-100000.0, 100000.0};
+// Scale may mirror an axis but not flatten it (a collider of no size) or blow it up.
+constexpr double kMinScale = 0.001;
+constexpr double kMaxScale = 10000.0;
+
+void CheckScale(const json& j, const Vec3& scale, const FieldContext& ctx) {
+  for (int i = 0; i < 3; ++i) {
+    const float magnitude = std::fabs(scale[i]);
+    if (magnitude < kMinScale || magnitude > kMaxScale) {
+      char range[64];
+      std::snprintf(range, sizeof range, "%g to %g", kMinScale, kMaxScale);
+      ctx.Fail(std::string("each axis must be ") + range + " (or the same below 0), got " + DescribeJson(j));
+    }
   }
 }
 }  // namespace
@@ -161,7 +181,9 @@ class Assets::Builder {
     }
     if (entry.contains("position")) {
       Vec3 p;
-      ParseValue(entry["position"], p, Context(scope, where + ": field 'position'"));
+      const FieldContext ctx = Context(scope, where + ": field 'position'");
+      ParseValue(entry["position"], p, ctx);
+      CheckRange(p, kPositionRange, ctx);
       t.SetLocalPosition(p);
     }
     if (entry.contains("rotation")) {
@@ -171,7 +193,9 @@ class Assets::Builder {
     }
     if (entry.contains("scale")) {
       Vec3 s;
-      ParseValue(entry["scale"], s, Context(scope, where + ": field 'scale'"));
+      const FieldContext ctx = Context(scope, where + ": field 'scale'");
+      ParseValue(entry["scale"], s, ctx);
+      CheckScale(entry["scale"], s, ctx);
       t.SetLocalScale(s);
     }
   }
@@ -205,6 +229,9 @@ class Assets::Builder {
       if (it.key().rfind("//", 0) == 0) continue;
       const FieldSetter* setter = type.FindField(it.key());
       if (!setter) throw LoadError(where + ": unknown field '" + it.key() + "'");
+      // An override may not clear what the component cannot work without.
+      if (it.value().is_null() && std::count(type.required.begin(), type.required.end(), it.key()))
+        throw LoadError(where + ": required field '" + it.key() + "' is not set");
       (*setter)(component, it.value(), Context(scope, where + ": field '" + it.key() + "'"));
     }
   }

@@ -63,6 +63,17 @@ class Fields {
     });
     return *this;
   }
+  // A number or vector field whose values must lie in `range`: a value outside refuses the file, naming the field.
+  template <class V>
+  Fields& Field(const char* name, V T::*member, Range range) {
+    _type.fields.emplace_back(name, [member, range](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
+      V value{};
+      ParseValue(j, value, ctx);
+      CheckRange(value, range, ctx);
+      static_cast<T&>(c).*member = value;
+    });
+    return *this;
+  }
   // A field that content must give (not null): a file that leaves it out is refused, naming file and field.
   template <class V>
   Fields& Required(const char* name, V T::*member) {

@@ -1,5 +1,10 @@
 #include "engine/assets/FieldParsers.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <limits>
+
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
@@ -44,29 +49,50 @@ void ParseValue(const nlohmann::json& j, bool& out, const FieldContext& ctx) {
 
 void ParseValue(const nlohmann::json& j, int& out, const FieldContext& ctx) {
   if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + DescribeJson(j));
+  // Unsigned values above the signed range would wrap when read as signed: compare them as unsigned.
+  constexpr auto kMax = std::numeric_limits<int>::max();
+  constexpr auto kMin = std::numeric_limits<int>::min();
+  const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                                           : j.get<std::int64_t>() >= kMin && j.get<std::int64_t>() <= kMax;
+  if (!fits) ctx.Fail("the integer " + j.dump() + " does not fit (" + std::to_string(kMin) + " to " + std::to_string(kMax) + ")");
   out = j.get<int>();
 }
 
+namespace {
+// Every number a component reads must stay finite once stored as a float: 1e39 would become infinity.
+float FiniteFloat(const nlohmann::json& number, const FieldContext& ctx) {
+  const double value = number.get<double>();
+  if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+    ctx.Fail("the number " + number.dump() + " is too large for a float");
+  return static_cast<float>(value);
+}
+
+template <int N>
+void ParseFloats(const nlohmann::json& j, float* out, const FieldContext& ctx) {
+  if (!j.is_array() || j.size() != N) ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + DescribeJson(j));
+  for (int i = 0; i < N; ++i) {
+    if (!j[i].is_number()) ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + DescribeJson(j));
+    out[i] = FiniteFloat(j[i], ctx);
+  }
+}
+}  // namespace
+
 void ParseValue(const nlohmann::json& j, float& out, const FieldContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + DescribeJson(j));
-  out = j.get<float>();
+  out = FiniteFloat(j, ctx);
+}
+
+void CheckRange(double value, const Range& range, const FieldContext& ctx) {
+  if (value >= range.min && value <= range.max) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "%g is out of range (%g to %g)", value, range.min, range.max);
+  ctx.Fail(text);
 }
 
 void ParseValue(const nlohmann::json& j, std::string& out, const FieldContext& ctx) {
   if (!j.is_string()) ctx.Fail("expected a string, got " + DescribeJson(j));
   out = j.get<std::string>();
 }
-
-namespace {
-template <int N>
-void ParseFloats(const nlohmann::json& j, float* out, const FieldContext& ctx) {
-  if (!j.is_array() || j.size() != N) ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + DescribeJson(j));
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + DescribeJson(j));
-    out[i] = j[i].get<float>();
-  }
-}
-}  // namespace
 
 void ParseValue(const nlohmann::json& j, Vec2& out, const FieldContext& ctx) { ParseFloats<2>(j, &out.x, ctx); }
 void ParseValue(const nlohmann::json& j, Vec3& out, const FieldContext& ctx) { ParseFloats<3>(j, &out.x, ctx); }

@@ -55,6 +55,19 @@ void ParseValue(const nlohmann::json& j, E& out, const FieldContext& ctx) {
   ctx.Fail("expected one of " + names + ", got " + DescribeJson(j));
 }
 
+// The values a number field accepts, both ends included; a vector field applies it to each component.
+struct Range {
+  double min;
+  double max;
+};
+
+// Refuses, naming the field, a value outside `range`.
+void CheckRange(double value, const Range& range, const FieldContext& ctx);
+template <glm::length_t N>
+void CheckRange(const glm::vec<N, float>& value, const Range& range, const FieldContext& ctx) {
+  for (glm::length_t i = 0; i < N; ++i) CheckRange(value[i], range, ctx);
+}
+
 // Reads an object path (or null) and calls `assign` with the object once the whole file exists.
 void ParseObjectPath(const nlohmann::json& j, const FieldContext& ctx,
                      std::function<void(SceneObject* target, const std::string& path, const std::string& where)> assign);
@@ -76,7 +89,11 @@ void ParseValue(const nlohmann::json& j, std::vector<V>& out, const FieldContext
   out.clear();
   out.resize(j.size());
   // Elements are parsed in place: deferred references keep pointing at them, so no resize afterwards.
-  for (std::size_t i = 0; i < j.size(); ++i) ParseValue(j[i], out[i], ctx);
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    // A list names what it holds: a null entry would be a hole the component steps into.
+    if (j[i].is_null()) ctx.Fail("entry " + std::to_string(i) + " of the list is null");
+    ParseValue(j[i], out[i], ctx);
+  }
 }
 
 }  // namespace engine

@@ -56,9 +56,11 @@ std::optional<TiltTimeline> TiltTimeline::Parse(const std::string& text, const s
     }
     const nlohmann::json& a = s["a"];
     bool numbers = a.is_array() && a.size() == 3;
-    for (std::size_t k = 0; numbers && k < 3; ++k) numbers = a[k].is_number() && std::isfinite(a[k].get<double>());
+    for (std::size_t k = 0; numbers && k < 3; ++k)
+      numbers = a[k].is_number() && std::fabs(a[k].get<double>()) <= MAX_READING;
     if (!numbers) {
-      error = where + "\"a\" must be three numbers [x, y, z] in g, got " + a.dump();
+      error = where + "\"a\" must be three numbers [x, y, z] in g, each within " + std::to_string(static_cast<int>(MAX_READING)) +
+              " g of 0, got " + a.dump();
       return std::nullopt;
     }
     Sample sample{t.get<double>(), Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>())};

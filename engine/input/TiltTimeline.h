@@ -21,6 +21,10 @@ class TiltTimeline final : public Accelerometer {
     Vec3 a{0.0f};
   };
 
+  // The largest reading per axis a file may give, in g: a phone held and tilted reads about 1 g; more than
+  // this is not a pose, and would throw the ball faster than the physics can follow.
+  static constexpr double MAX_READING = 4.0;
+
   // Reads the file. Returns nullopt with `error` naming the file and what is wrong with it.
   static std::optional<TiltTimeline> Load(const std::filesystem::path& path, std::string& error);
   // Parses a document (`source` names it in errors).

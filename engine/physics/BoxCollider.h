@@ -1,6 +1,6 @@
 #pragma once
 // A box collider. Content fields (besides those of Collider):
-//   size    Vec3  [1, 1, 1]  full extents in the object's local axes (times its scale)
+//   size    Vec3  [1, 1, 1]  full extents in the object's local axes (times its scale), each 0.001 to 10000
 //   center  Vec3  [0, 0, 0]  the box's centre in the object's local frame
 #include "engine/physics/Collider.h"
 
@@ -10,7 +10,7 @@ class BoxCollider : public Collider {
  public:
   static void Describe(Fields<BoxCollider>& f) {
     DescribeCommon(f);
-    f.Field("size", &BoxCollider::_size).Field("center", &BoxCollider::_center);
+    f.Field("size", &BoxCollider::_size, {kMinSize, kMaxSize}).Field("center", &BoxCollider::_center);
   }
 
   const Vec3& size() const { return _size; }

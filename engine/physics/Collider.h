@@ -8,7 +8,7 @@
 //
 // Content fields (every collider):
 //   isTrigger   bool   false  overlaps are reported as OnTriggerEnter/Exit, nothing is pushed
-//   friction    float  0.6    0 (ice) and up; a touching pair uses the average of its two values
+//   friction    float  0.6    0 (ice) to 100; a touching pair uses the average of its two values
 //   bounciness  float  0      0..1; a touching pair uses the average; only hits above 2 m/s bounce
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,9 +36,14 @@ class Collider : public Component {
   template <class T>
   static void DescribeCommon(Fields<T>& f) {
     f.template Field<bool>("isTrigger", &T::_isTrigger);
-    f.template Field<float>("friction", &T::_friction);
-    f.template Field<float>("bounciness", &T::_bounciness);
+    f.template Field<float>("friction", &T::_friction, {0.0, kMaxFriction});
+    f.template Field<float>("bounciness", &T::_bounciness, {0.0, 1.0});
   }
+  // What content may give a shape's size (box extents, sphere radius): no flat or point shapes, nothing
+  // larger than the world.
+  static constexpr double kMinSize = 0.001;
+  static constexpr double kMaxSize = 10000.0;
+  static constexpr double kMaxFriction = 100.0;
   // The body must be rebuilt (shape or settings changed while enabled).
   void Changed();
 

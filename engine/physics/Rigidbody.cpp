@@ -13,10 +13,12 @@ void Rigidbody::Describe(Fields<Rigidbody>& f) {
   f.Custom("mass", [](Rigidbody& rb, const nlohmann::json& j, const FieldContext& ctx) {
     ParseValue(j, rb._mass, ctx);
     if (!(rb._mass > 0.0f)) ctx.Fail("mass must be above 0, got " + DescribeJson(j));
+    CheckRange(rb._mass, {0.0, kMaxMass}, ctx);
   });
-  f.Field("drag", &Rigidbody::_drag).Field("angularDrag", &Rigidbody::_angularDrag);
-  f.Field("maxAngularVelocity", &Rigidbody::_maxAngularVelocity).Field("isKinematic", &Rigidbody::_isKinematic);
-  f.Field("useGravity", &Rigidbody::_useGravity).Field("gravityScale", &Rigidbody::_gravityScale);
+  f.Field("drag", &Rigidbody::_drag, {0.0, kMaxDrag}).Field("angularDrag", &Rigidbody::_angularDrag, {0.0, kMaxDrag});
+  f.Field("maxAngularVelocity", &Rigidbody::_maxAngularVelocity, {0.0, kMaxAngularVelocity});
+  f.Field("isKinematic", &Rigidbody::_isKinematic).Field("useGravity", &Rigidbody::_useGravity);
+  f.Field("gravityScale", &Rigidbody::_gravityScale, {-kMaxGravityScale, kMaxGravityScale});
   f.Field("continuousCollision", &Rigidbody::_continuousCollision);
 }
 

@@ -12,13 +12,13 @@
 // is therefore the body's own velocity relative to a moving parent.
 //
 // Content fields:
-//   mass                 float  1      kilograms, above 0
-//   drag                 float  0      per second
-//   angularDrag          float  0.05   per second
-//   maxAngularVelocity   float  7      rad/s
+//   mass                 float  1      kilograms, above 0 up to 1e6
+//   drag                 float  0      per second, 0 to 1000
+//   angularDrag          float  0.05   per second, 0 to 1000
+//   maxAngularVelocity   float  7      rad/s, 0 to 1000
 //   isKinematic          bool   false  moved only by its transform (pushes dynamic bodies, not pushed)
 //   useGravity           bool   true
-//   gravityScale         float  1      multiplies the world's gravity for this body
+//   gravityScale         float  1      multiplies the world's gravity for this body, -100 to 100
 //   continuousCollision  bool   false  sweeps a fast body so it cannot pass through thin walls
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Math.h"
@@ -32,6 +32,11 @@ class PhysicsSystem;
 class Rigidbody : public Component {
  public:
   static void Describe(Fields<Rigidbody>& f);
+  // Bounds of the content fields: beyond them a body is not a thing a level can hold, and the solver blows up.
+  static constexpr double kMaxMass = 1e6;
+  static constexpr double kMaxDrag = 1000.0;
+  static constexpr double kMaxAngularVelocity = 1000.0;
+  static constexpr double kMaxGravityScale = 100.0;
 
   float mass() const { return _mass; }
   void SetMass(float mass);

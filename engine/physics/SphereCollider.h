@@ -1,6 +1,6 @@
 #pragma once
 // A sphere collider. Content fields (besides those of Collider):
-//   radius  float  0.5        times the largest axis of the object's scale
+//   radius  float  0.5        times the largest axis of the object's scale, 0.001 to 10000
 //   center  Vec3   [0, 0, 0]  the sphere's centre in the object's local frame
 #include "engine/physics/Collider.h"
 
@@ -10,7 +10,7 @@ class SphereCollider : public Collider {
  public:
   static void Describe(Fields<SphereCollider>& f) {
     DescribeCommon(f);
-    f.Field("radius", &SphereCollider::_radius).Field("center", &SphereCollider::_center);
+    f.Field("radius", &SphereCollider::_radius, {kMinSize, kMaxSize}).Field("center", &SphereCollider::_center);
   }
 
   float radius() const { return _radius; }

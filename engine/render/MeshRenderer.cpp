@@ -9,15 +9,31 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MeshRenderer);
 
+namespace {
+// Finer than this is no low-poly look, and a sphere's triangles grow fourfold with each subdivision: a wild
+// detail would stall the load building a mesh of billions of triangles.
+constexpr int kMaxSegments = 256;
+constexpr int kMaxSphereSubdivisions = 5;
+
+// Refuses a detail the mesh kind cannot be built with; called before each rebuild from content.
+void CheckDetail(MeshKind kind, int detail, const FieldContext& ctx) {
+  const int most = kind == MeshKind::Sphere ? kMaxSphereSubdivisions : kMaxSegments;
+  if (detail > most)
+    ctx.Fail("detail " + std::to_string(detail) + " is finer than this mesh allows (at most " + std::to_string(most) + ")");
+}
+}  // namespace
+
 MeshRenderer::MeshRenderer() { Rebuild(); }
 
 void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
   f.Custom("mesh", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
     ParseValue(j, r._kind, ctx);
+    CheckDetail(r._kind, r._detail, ctx);
     r.Rebuild();
   });
   f.Custom("detail", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {
     ParseValue(j, r._detail, ctx);
+    CheckDetail(r._kind, r._detail, ctx);
     r.Rebuild();
   });
   f.Custom("shading", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext& ctx) {

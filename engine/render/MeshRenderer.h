@@ -3,7 +3,8 @@
 //
 // Content fields (defaults in brackets):
 //   mesh         None | Box | Sphere | Cylinder | Ring | Quad | Plane | Diamond | Heart | Hourglass  [Box]
-//   detail       subdivisions or segments of the round shapes; -1 for the usual low-poly look  [-1]
+//   detail       subdivisions (a sphere, up to 5) or segments (the other round shapes, up to 256); -1 for the
+//                usual low-poly look  [-1]
 //   shading      Lit | Unlit | Backdrop | BlobShadow  [Lit]
 //   blend        Opaque | Alpha | Additive  [Opaque]
 //   doubleSided  draw both faces  [false]

@@ -17,13 +17,21 @@ ENGINE_REGISTER_COMPONENT(ParticleEmitter);
 
 namespace {
 
+// More particles than this at once (or a second, or bursts in a cycle) is no effect a scene can mean: it only
+// exhausts the memory or stalls the frame that emits them.
+constexpr Range kParticleCount{0.0, 100000.0};
+
 void ParseRange(const nlohmann::json& j, FloatRange& out, const FieldContext& ctx) {
+  float a = 0.0f, b = 0.0f;
   if (j.is_number()) {
-    out = FloatRange(j.get<float>());
+    ParseValue(j, a, ctx);
+    out = FloatRange(a);
     return;
   }
   if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-    out = FloatRange(j[0].get<float>(), j[1].get<float>());
+    ParseValue(j[0], a, ctx);
+    ParseValue(j[1], b, ctx);
+    out = FloatRange(a, b);
     return;
   }
   ctx.Fail("expected a number or [min, max], got " + DescribeJson(j));
@@ -36,9 +44,11 @@ void ParseCurve(const nlohmann::json& j, Curve<T>& out, const FieldContext& ctx)
   for (const auto& key : j) {
     if (!key.is_array() || key.size() != 2 || !key[0].is_number())
       ctx.Fail("expected a [time, value] pair, got " + DescribeJson(key));
+    float time = 0.0f;
+    ParseValue(key[0], time, ctx);
     T value{};
     ParseValue(key[1], value, ctx);
-    out.AddKey(key[0].get<float>(), value);
+    out.AddKey(time, value);
   }
 }
 
@@ -50,8 +60,14 @@ void ParseBursts(const nlohmann::json& j, std::vector<ParticleBurst>& out, const
     ParticleBurst burst;
     for (auto it = b.begin(); it != b.end(); ++it) {
       if (it.key() == "time") ParseValue(it.value(), burst.time, ctx);
-      else if (it.key() == "count") ParseValue(it.value(), burst.count, ctx);
-      else if (it.key() == "cycles") ParseValue(it.value(), burst.cycles, ctx);
+      else if (it.key() == "count") {
+        ParseValue(it.value(), burst.count, ctx);
+        CheckRange(burst.count, kParticleCount, ctx);
+      }
+      else if (it.key() == "cycles") {
+        ParseValue(it.value(), burst.cycles, ctx);
+        CheckRange(burst.cycles, kParticleCount, ctx);
+      }
       else if (it.key() == "interval") ParseValue(it.value(), burst.interval, ctx);
       else ctx.Fail("unknown burst key '" + it.key() + "'");
     }
@@ -77,9 +93,15 @@ void ParseSettingsObject(const nlohmann::json& j, ParticleSettings& s, const Fie
 bool ApplySetting(ParticleSettings& s, const std::string& key, const nlohmann::json& j, const FieldContext& ctx) {
   if (key == "duration") ParseValue(j, s.duration, ctx);
   else if (key == "looping") ParseValue(j, s.looping, ctx);
-  else if (key == "maxParticles") ParseValue(j, s.maxParticles, ctx);
+  else if (key == "maxParticles") {
+    ParseValue(j, s.maxParticles, ctx);
+    CheckRange(s.maxParticles, kParticleCount, ctx);
+  }
   else if (key == "space") ParseValue(j, s.space, ctx);
-  else if (key == "rateOverTime") ParseValue(j, s.rateOverTime, ctx);
+  else if (key == "rateOverTime") {
+    ParseValue(j, s.rateOverTime, ctx);
+    CheckRange(s.rateOverTime, kParticleCount, ctx);
+  }
   else if (key == "bursts") ParseBursts(j, s.bursts, ctx);
   else if (key == "startLifetime") ParseRange(j, s.startLifetime, ctx);
   else if (key == "startSpeed") ParseRange(j, s.startSpeed, ctx);
@@ -117,7 +139,10 @@ bool ApplySetting(ParticleSettings& s, const std::string& key, const nlohmann::j
     burst->rateOverTime = 0.0f;
     ParseSettingsObject(j, *burst, ctx);
     s.deathBurst = std::move(burst);
-  } else if (key == "deathBurstCount") ParseValue(j, s.deathBurstCount, ctx);
+  } else if (key == "deathBurstCount") {
+    ParseValue(j, s.deathBurstCount, ctx);
+    CheckRange(s.deathBurstCount, kParticleCount, ctx);
+  }
   else if (key == "deathBurstInheritsColor") ParseValue(j, s.deathBurstInheritsColor, ctx);
   else return false;
   return true;

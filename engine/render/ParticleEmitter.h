@@ -7,6 +7,7 @@
 //   playOnAwake       start emitting when enabled  [true]
 //   prewarm           a looping system starts as if it had run one cycle  [false]
 //   duration, looping, maxParticles  [5, true, 1000]
+//   (maxParticles, rateOverTime, the bursts' count and cycles and deathBurstCount: each 0 to 100000)
 //   space             Local | World  [Local]
 //   rateOverTime      particles per second  [10]
 //   bursts            [{"time": s, "count": n, "cycles": n, "interval": s}, ...]

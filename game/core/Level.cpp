@@ -5,6 +5,7 @@
 #include "engine/platform/Engine.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/FindOrInstantiate.h"
 #include "game/core/GameData.h"
 #include "game/core/Misc.h"
 #include "game/core/TimeController.h"
@@ -22,11 +23,6 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(Level);
 
 void Level::Describe(engine::Fields<Level>& f) { f.Field("currentRespawnArea", &Level::_currentRespawnArea); }
-
-engine::SceneObject* Level::FindOrCreate(const char* name, const char* templatePath) {
-  if (engine::SceneObject* found = engine().Find(name)) return found;
-  return engine().Instantiate(templatePath);
-}
 
 engine::Vec3 Level::RespawnPosition() const {
   return _currentRespawnArea ? _currentRespawnArea->transform().position() : engine::Vec3(0.0f);
@@ -60,21 +56,20 @@ void Level::Awake() {
   // 5. The level's time controller (its cycle starts again).
   _tc = &TimeController::Instance();
   // 6. Persistent objects, in order; the ball is placed before the camera is reset.
-  _player = FindOrCreate(Player::NAME, "Objects/Player");
-  if (_player) _player->GetComponent<Player>()->Reset(RespawnPosition());
-  _mainCamera = FindOrCreate(MainCamera::NAME, "MainCamera");
-  if (_mainCamera) _mainCamera->GetComponent<MainCamera>()->Reset(GameData::currentLevelVO->cameraStartSize());
-  _backgroundCamera = FindOrCreate(BackgroundCamera::NAME, "BackgroundCamera");
+  _player = FindOrInstantiate<Player>(engine(), Player::NAME, "Objects/Player");
+  if (_player) _player->Reset(RespawnPosition());
+  _mainCamera = FindOrInstantiate<MainCamera>(engine(), MainCamera::NAME, "MainCamera");
+  if (_mainCamera) _mainCamera->Reset(GameData::currentLevelVO->cameraStartSize());
+  _backgroundCamera = FindOrInstantiate<BackgroundCamera>(engine(), BackgroundCamera::NAME, "BackgroundCamera");
   if (_backgroundCamera)
-    _backgroundCamera->GetComponent<BackgroundCamera>()->Init(GameData::currentLevelVO->backgroundBottomColor(),
-                                                             GameData::currentLevelVO->backgroundTopColor());
+    _backgroundCamera->Init(GameData::currentLevelVO->backgroundBottomColor(), GameData::currentLevelVO->backgroundTopColor());
   // The level's interface objects (the HUD shows the fresh clock, lives and score).
-  _inGameUI = FindOrCreate(InGameUI::NAME, InGameUI::TEMPLATE);
-  if (_inGameUI) _inGameUI->GetComponent<InGameUI>()->Init();
-  _pauseMenu = FindOrCreate(PauseMenu::NAME, PauseMenu::TEMPLATE);
-  if (_pauseMenu) _pauseMenu->GetComponent<PauseMenu>()->HideAll();
-  _endLevelScreen = FindOrCreate(EndLevelScreen::NAME, EndLevelScreen::TEMPLATE);
-  if (_endLevelScreen) _endLevelScreen->GetComponent<EndLevelScreen>()->Init();
+  _inGameUI = FindOrInstantiate<InGameUI>(engine(), InGameUI::NAME, InGameUI::TEMPLATE);
+  if (_inGameUI) _inGameUI->Init();
+  _pauseMenu = FindOrInstantiate<PauseMenu>(engine(), PauseMenu::NAME, PauseMenu::TEMPLATE);
+  if (_pauseMenu) _pauseMenu->HideAll();
+  _endLevelScreen = FindOrInstantiate<EndLevelScreen>(engine(), EndLevelScreen::NAME, EndLevelScreen::TEMPLATE);
+  if (_endLevelScreen) _endLevelScreen->Init();
   // 7. Achievements for reaching far levels (every time the level starts).
   if (index == 9) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_WANDERER);
   if (index == 19) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_TRAVELER);
@@ -92,7 +87,7 @@ void Level::OnDestroy() {
 }
 
 void Level::OnPlayerLifeLost() {
-  if (_player) _player->GetComponent<Player>()->Reset(RespawnPosition());
+  if (_player) _player->Reset(RespawnPosition());
   Misc::ResetTimeScale();
 }
 

@@ -12,6 +12,12 @@
 
 namespace game {
 
+class BackgroundCamera;
+class EndLevelScreen;
+class InGameUI;
+class MainCamera;
+class PauseMenu;
+class Player;
 class TimeController;
 
 class Level : public engine::Component {
@@ -27,18 +33,16 @@ class Level : public engine::Component {
   engine::SceneObject* currentRespawnArea() const { return _currentRespawnArea.get(); }
 
  private:
-  // Finds the object by name or creates it from its template.
-  engine::SceneObject* FindOrCreate(const char* name, const char* templatePath);
   engine::Vec3 RespawnPosition() const;
 
   engine::Ref<engine::SceneObject> _currentRespawnArea;
   engine::Ref<TimeController> _tc;
-  engine::Ref<engine::SceneObject> _player;
-  engine::Ref<engine::SceneObject> _mainCamera;
-  engine::Ref<engine::SceneObject> _backgroundCamera;
-  engine::Ref<engine::SceneObject> _inGameUI;
-  engine::Ref<engine::SceneObject> _pauseMenu;
-  engine::Ref<engine::SceneObject> _endLevelScreen;
+  engine::Ref<Player> _player;
+  engine::Ref<MainCamera> _mainCamera;
+  engine::Ref<BackgroundCamera> _backgroundCamera;
+  engine::Ref<InGameUI> _inGameUI;
+  engine::Ref<PauseMenu> _pauseMenu;
+  engine::Ref<EndLevelScreen> _endLevelScreen;
   bool _started = false;
 };
 

@@ -36,7 +36,7 @@ class AbstractCollectible : public engine::Component {
   // The base's content fields, for the Describe of each kind.
   template <class T>
   static void DescribeCollectible(engine::Fields<T>& f) {
-    f.Field("cra", static_cast<engine::Ref<CollectibleRotationActivator> T::*>(&AbstractCollectible::_cra));
+    f.Required("cra", static_cast<engine::Ref<CollectibleRotationActivator> T::*>(&AbstractCollectible::_cra));
   }
 
   // The kind's own part of the collection, after the event and the destruction request.

@@ -12,7 +12,7 @@ ENGINE_REGISTER_COMPONENT(CollectibleScore);
 void CollectibleScore::Describe(engine::Fields<CollectibleScore>& f) {
   DescribeCollectible(f);
   f.Field("diamondType", &CollectibleScore::_diamondType);
-  f.Field("points", &CollectibleScore::points);
+  f.Field("points", &CollectibleScore::points, {0, MAX_POINTS});
   f.Field("pickUpLabelColor", &CollectibleScore::_pickUpLabelColor);
   f.Field("pickupParticlesTemplateName", &CollectibleScore::_pickupParticlesTemplateName);
 }

@@ -4,7 +4,7 @@
 //
 // Content fields (besides AbstractCollectible's `cra`):
 //   diamondType                  BLUE_DIAMOND, GREEN_DIAMOND or RED_DIAMOND
-//   points                       points the diamond is worth (read by the HUD; the label shows them)
+//   points                       points the diamond is worth, 0 to MAX_POINTS (read by the HUD; the label shows them)
 //   pickUpLabelColor             colour of the floating label
 //   pickupParticlesTemplateName  particle kind under "Objects/Particles/" ("PickupParticlesBlue")
 #include <cstdint>
@@ -25,6 +25,8 @@ class CollectibleScore : public AbstractCollectible {
  public:
   enum class DIAMOND_TYPE : std::int32_t { BLUE_DIAMOND = 0, GREEN_DIAMOND = 1, RED_DIAMOND = 2 };
   static constexpr const char* SOUND_BASE_NAME = "score-collect";
+  // Far above any diamond the levels hold (500), far below what the score can take.
+  static constexpr std::int32_t MAX_POINTS = 100000;
 
   std::int32_t points = 0;
 

@@ -9,7 +9,7 @@ ENGINE_REGISTER_COMPONENT(CollectibleTimeUp);
 
 void CollectibleTimeUp::Describe(engine::Fields<CollectibleTimeUp>& f) {
   DescribeCollectible(f);
-  f.Field("time", &CollectibleTimeUp::time);
+  f.Field("time", &CollectibleTimeUp::time, {1, MAX_TIME});
   f.Field("pickUpLabelColor", &CollectibleTimeUp::_pickUpLabelColor);
 }
 

@@ -2,7 +2,7 @@
 // Extra seconds on the clock. On "CollectibleTimeUp"; the HUD adds `time` to the clock.
 //
 // Content fields (besides AbstractCollectible's `cra`):
-//   time               seconds added (read by the HUD); the label shows "<time>  SECONDS!"
+//   time               seconds added, 1 to MAX_TIME (read by the HUD); the label shows "<time>  SECONDS!"
 //   pickUpLabelColor   colour of the floating label
 #include <cstdint>
 #include <string>
@@ -15,6 +15,8 @@ class CollectibleTimeUp : public AbstractCollectible {
  public:
   static constexpr const char* PARTICLES_KIND = "PickupParticlesYellow";
   static constexpr const char* SOUND_NAME = "time-collect";
+  // Ten minutes: more than any level starts with (the clock shows at most 59:59).
+  static constexpr std::int32_t MAX_TIME = 600;
 
   std::int32_t time = 0;
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/FindOrInstantiate.h"
 #include "game/core/GameData.h"
 #include "game/player/BackgroundCamera.h"
 #include "game/player/MainCamera.h"
@@ -12,18 +13,6 @@
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(CameraPreview);
-
-namespace {
-
-template <class T>
-T* FindOrCreate(engine::Engine& engine, const char* name) {
-  if (engine::SceneObject* found = engine.Find(name))
-    if (T* component = found->GetComponent<T>()) return component;
-  engine::SceneObject* created = engine.Instantiate(name);
-  return created ? created->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
 
 void CameraPreview::Start() {
   const int count = static_cast<int>(GameData::levelVOs().size());
@@ -34,9 +23,9 @@ void CameraPreview::Start() {
   }
   GameData::lastLevelInd = _levelIndex;
   const LevelVO& level = *GameData::currentLevelVO;
-  if (MainCamera* camera = FindOrCreate<MainCamera>(engine(), MainCamera::NAME))
+  if (MainCamera* camera = FindOrInstantiate<MainCamera>(engine(), MainCamera::NAME, MainCamera::NAME))
     camera->Reset(static_cast<float>(level.cameraStartSize()));
-  if (BackgroundCamera* background = FindOrCreate<BackgroundCamera>(engine(), BackgroundCamera::NAME))
+  if (BackgroundCamera* background = FindOrInstantiate<BackgroundCamera>(engine(), BackgroundCamera::NAME, BackgroundCamera::NAME))
     background->Init(level.backgroundBottomColor(), level.backgroundTopColor());
 }
 

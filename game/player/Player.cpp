@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr float DEATH_PLANE_CHECK_INTERVAL = 1.0f;
 
 bool OnLayer(const engine::SceneObject& object, const char* layer) { return object.layerName() == layer; }
+
+bool IsFinite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Adds `object` to the list unless it is there; drops entries of objects that are gone.
 void Touch(std::vector<engine::Ref<engine::SceneObject>>& list, engine::SceneObject& object) {
@@ -99,7 +102,25 @@ void Player::Release() {
 engine::Routine Player::CheckDeathPlane() {
   while (true) {
     co_await engine::Seconds(DEATH_PLANE_CHECK_INTERVAL);
-    if (transform().position().y < _currentLevelDeathPlanePositionY) {
+    const engine::Vec3 position = transform().position();
+    engine::Rigidbody* rb = _rb.get();
+    const engine::Vec3 velocity = rb ? rb->velocity() : engine::Vec3(0.0f);
+    const bool lost = !IsFinite(position) || !IsFinite(velocity);
+    if (lost) {
+      // The physics blew up (a wild force or a broken piece): the ball is nowhere, or about to be, so it
+      // counts as a fall. Its velocity must not come back with it after the respawn.
+      char line[192];
+      std::snprintf(line, sizeof line,
+                    "The ball's position became (%g, %g, %g), its velocity (%g, %g, %g), in scene '%s': it is treated as a fall",
+                    position.x, position.y, position.z, velocity.x, velocity.y, velocity.z,
+                    engine().activeSceneName().c_str());
+      engine::LogError(line);
+      if (rb) {
+        rb->SetVelocity(engine::Vec3(0.0f));
+        rb->SetAngularVelocity(engine::Vec3(0.0f));
+      }
+    }
+    if (lost || position.y < _currentLevelDeathPlanePositionY) {
       // Stopped before raising: a handler that resets the ball starts the next check.
       StopRoutine(_checkDeathPlaneCO);
       EventManager::Instance().Dispatch(EventManager::Instance().OnDeathPlaneCollision);

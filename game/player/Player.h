@@ -1,6 +1,7 @@
 #pragma once
 // The ball: a persistent object made from the template "Objects/Player". It is placed at a respawn point
-// by Reset, watches once a second for a fall below the level's "DeathPlane", rides moving platforms
+// by Reset, watches once a second for a fall below the level's "DeathPlane" (a position that is no longer
+// finite, after a physics blow-up, counts as a fall and is reported as an error), rides moving platforms
 // (layer "Platforms") by becoming a child of the platform's moving object, tells its controls while it
 // is on a ramp (layer "Ramps"), and freezes, releases, locks or unlocks itself on the game's events.
 //

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/CounterMath.h"
 #include "game/core/Easing.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
@@ -16,13 +17,6 @@ constexpr const char* LOOP_SOUND = "calculator-loopable";
 constexpr const char* END_SOUND = "calculator-end";
 const engine::Vec3 FOCUSED_SCALE(1.2f, 1.2f, 1.0f);
 const engine::Vec3 NORMAL_SCALE(1.0f);
-
-// Plain single-precision linear interpolation with t clamped, truncated toward zero.
-int LerpInt(int a, int b, float t) {
-  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-  const float fa = static_cast<float>(a);
-  return static_cast<int>(fa + (static_cast<float>(b) - fa) * t);
-}
 }  // namespace
 
 AbstractScoreCalculator::AbstractScoreCalculator()
@@ -88,7 +82,7 @@ engine::Routine AbstractScoreCalculator::CountRoutine(bool nothingToCount, int a
   if (!nothingToCount) {
     AudioManager::Instance().StartLoop(LOOP_SOUND, 1.0f);
     const int startScore = GameData::score;
-    const int endScore = startScore + amount;
+    const int endScore = SaturatingAdd(startScore, amount);
     for (float t = 0.0f; t < 1.0f; t += engine().time().deltaTime / duration) {
       GameData::score = LerpInt(startScore, endScore, t);
       RaiseOnCalculation();

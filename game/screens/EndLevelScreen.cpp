@@ -6,6 +6,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/CounterMath.h"
 #include "game/core/EventManager.h"
 #include "game/screens/LevelPointsScoreCalculator.h"
 #include "game/screens/NoDeathScoreCalculator.h"
@@ -107,9 +108,11 @@ void EndLevelScreen::OnExit() {
   AudioManager::Instance().ChangeMusicVolume(0.25f, 1.0f, false);
   SetCanvasesEnabled(true);
   Populate();
-  _postCalculationGameDataScore = GameData::score + _timeDifferenceScoreCalculator->GetOnlyPointIncrement() +
-                                  _noDeathScoreCalculator->GetOnlyPointIncrement() +
-                                  _levelPointsScoreCalculator->GetOnlyPointIncrement();
+  _postCalculationGameDataScore = GameData::score;
+  for (const int increment : {_timeDifferenceScoreCalculator->GetOnlyPointIncrement(),
+                              _noDeathScoreCalculator->GetOnlyPointIncrement(),
+                              _levelPointsScoreCalculator->GetOnlyPointIncrement()})
+    _postCalculationGameDataScore = SaturatingAdd(_postCalculationGameDataScore, increment);
   UpdateOnlineScoresAchievements();
 
   _blackBackground->Show(nullptr, 0.0f);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/CounterMath.h"
 #include "game/core/EventManager.h"
 #include "game/core/Misc.h"
 #include "game/pieces/CollectibleScore.h"
@@ -33,8 +34,6 @@ std::string UpperCase(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
-
-int Lerp(int from, int to, float t) { return static_cast<int>(static_cast<float>(from) + (to - from) * t); }
 }  // namespace
 
 void InGameUI::Describe(engine::Fields<InGameUI>& f) {
@@ -160,12 +159,12 @@ void InGameUI::ShowRewardedVideoMessage() {
     _rewardedVideoMessage->SetText(REWARD_LIVES_TEXT);
     // The bootstrap saved this level's start already; the reward belongs to that save too.
     if (GameData::IsCheckpointLevel(GameData::lastLevelInd) && prefs)
-      prefs->Set(GameData::PREFS_LIVES_ID, GameData::lives + GameData::VIDEO_REWARD_LIVES_AMOUNT);
+      prefs->Set(GameData::PREFS_LIVES_ID, SaturatingAdd(GameData::lives, GameData::VIDEO_REWARD_LIVES_AMOUNT));
     UpdateLives(GameData::VIDEO_REWARD_LIVES_AMOUNT, true);
   } else {
     _rewardedVideoMessage->SetText(REWARD_POINTS_TEXT);
     if (GameData::IsCheckpointLevel(GameData::lastLevelInd) && prefs)
-      prefs->Set(GameData::PREFS_SCORE_ID, GameData::score + GameData::VIDEO_REWARD_POINTS_AMOUNT);
+      prefs->Set(GameData::PREFS_SCORE_ID, SaturatingAdd(GameData::score, GameData::VIDEO_REWARD_POINTS_AMOUNT));
     UpdateScore(GameData::VIDEO_REWARD_POINTS_AMOUNT, true);
   }
   _rewardedVideoMessageCanvas->SetEnabled(true);
@@ -235,14 +234,14 @@ void InGameUI::UpdateTime(int seconds) {
   const int base = _updateTimeCO.running() ? _timeTo : GameData::time;
   StopRoutine(_updateTimeCO);
   _timeFrom = GameData::time;
-  _timeTo = std::min(base + seconds, MAX_TIME);
+  _timeTo = std::min(SaturatingAdd(base, seconds), MAX_TIME);
   _updateTimeCO = StartRoutine(CountUpTime());
 }
 
 engine::Routine InGameUI::CountUpTime() {
   float t = 0.0f;
   while (t < 1.0f) {
-    GameData::time = Lerp(_timeFrom, _timeTo, t);
+    GameData::time = LerpInt(_timeFrom, _timeTo, t);
     UpdateTimeText();
     t += engine().time().deltaTime / UPDATE_TIME_SCORE_SPEED;
     co_await engine::NextFrame();
@@ -252,10 +251,10 @@ engine::Routine InGameUI::CountUpTime() {
 }
 
 void InGameUI::UpdateScore(int points, bool saveForRetry) {
-  _upToDateScore += points;
+  _upToDateScore = SaturatingAdd(_upToDateScore, points);
   StopRoutine(_updateScoreCO);
   // At once rather than when the count-up ends: a pick-up that restarts the count-up must not lose them.
-  if (saveForRetry) GameData::startLevelScore += points;
+  if (saveForRetry) GameData::startLevelScore = SaturatingAdd(GameData::startLevelScore, points);
   _updateScoreCO = StartRoutine(CountUpScore());
 }
 
@@ -264,7 +263,7 @@ engine::Routine InGameUI::CountUpScore() {
   const int to = _upToDateScore;
   float t = 0.0f;
   while (t < 1.0f) {
-    GameData::score = Lerp(from, to, t);
+    GameData::score = LerpInt(from, to, t);
     _score->SetText(std::to_string(GameData::score));
     t += engine().time().deltaTime / UPDATE_TIME_SCORE_SPEED;
     co_await engine::NextFrame();
@@ -274,7 +273,7 @@ engine::Routine InGameUI::CountUpScore() {
 }
 
 void InGameUI::UpdateLives(int amount, bool saveForRetry) {
-  GameData::lives += amount;
+  GameData::lives = SaturatingAdd(GameData::lives, amount);
   _lives->SetText(std::to_string(GameData::lives));
   if (saveForRetry) GameData::startLevelLives = GameData::lives;
 }

@@ -187,3 +187,17 @@ TEST(CommandLine, BadSceneContentIsRefusedNamingTheFile) {
 }
 
 }  // namespace
+
+// A reading no device gives (the ball's position would turn NaN and the run end in success) is refused when the
+// script is read, naming the file and the sample.
+TEST(CommandLine, ATiltReadingBeyondAFewGIsRefusedAtTheScriptRead) {
+  const std::string dir = testing_support::MakeTempDir();
+  const std::string tilt = dir + "/wild.json";
+  std::ofstream(tilt) << R"([{"t": 0, "a": [0, 0, -1]}, {"t": 1, "a": [1e39, 0, -1]}])";
+  const auto run = RunGame({"--headless", "--scene", "Workout", "--tilt", tilt, "--seconds", "3", "--report", "-",
+                            "--data-dir", dir + "/data"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("wild.json, sample 1"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
+  std::filesystem::remove_all(dir);
+}

@@ -23,9 +23,10 @@ class TestLinks : public Component {
   Weather weather = Weather::CLEAR;
   Color tint{0.0f};
   std::vector<Vec3> points;
+  std::vector<Ref<SceneObject>> others;
   static void Describe(Fields<TestLinks>& f) {
     f.Field("count", &TestLinks::count).Field("target", &TestLinks::target).Field("weather", &TestLinks::weather);
-    f.Field("tint", &TestLinks::tint).Field("points", &TestLinks::points);
+    f.Field("tint", &TestLinks::tint).Field("points", &TestLinks::points).Field("others", &TestLinks::others);
   }
 };
 ENGINE_REGISTER_COMPONENT(TestLinks);
@@ -102,6 +103,17 @@ TEST_F(AssetsFixture, BadContentIsRefusedWithFileObjectAndField) {
        {"field 'weather'", "CLEAR, RAIN", "SNOW"}},
       {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "TestLinks", "target": "Ghost"}]}]})",
        {"object 'A'", "field 'target'", "Ghost"}},
+      {"integer beyond int", R"({"objects": [{"name": "A", "components": [{"type": "TestLinks", "count": 4294967297}]}]})",
+       {"object 'A'", "field 'count'", "4294967297", "does not fit"}},
+      {"integer below int", R"({"objects": [{"name": "A", "components": [{"type": "TestLinks", "count": -2147483649}]}]})",
+       {"object 'A'", "field 'count'", "does not fit"}},
+      {"number beyond float", R"({"objects": [{"name": "A", "components": [{"type": "TestLinks", "points": [[0, 0, 1e39]]}]}]})",
+       {"object 'A'", "field 'points'", "too large"}},
+      {"null in a list of references", R"({"objects": [{"name": "A", "components": [{"type": "TestLinks", "others": ["A", null]}]}]})",
+       {"object 'A'", "field 'others'", "entry 1 of the list is null"}},
+      {"position beyond the world", R"({"objects": [{"name": "A", "position": [0, 200000, 0]}]})",
+       {"object 'A'", "field 'position'", "out of range"}},
+      {"flat scale", R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})", {"object 'A'", "field 'scale'"}},
       {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", {"object 'A'", "unknown layer 'Lava'"}},
       {"missing template", R"({"objects": [{"name": "A", "template": "Objects/Missing"}]})",
        {"template 'Objects/Missing' not found"}},

@@ -34,6 +34,8 @@ TEST(TiltTimeline, BadDocumentsAreRefusedSayingWhereAndWhat) {
       {"[{\"t\": \"0\", \"a\": [0, 0, -1]}]", "sample 0: \"t\" must be a number"},
       {"[{\"t\": 0, \"a\": [0, 0]}]", "sample 0: \"a\" must be three numbers"},
       {"[{\"t\": 0, \"a\": [0, \"x\", 1]}]", "sample 0: \"a\" must be three numbers"},
+      {"[{\"t\": 0, \"a\": [1e39, 0, -1]}]", "sample 0: \"a\" must be three numbers [x, y, z] in g, each within 4 g"},
+      {"[{\"t\": 0, \"a\": [0, 0, -1]}, {\"t\": 1, \"a\": [0, -4.5, 0]}]", "sample 1: \"a\" must be three numbers"},
       {"[{\"t\": 1, \"a\": [0, 0, -1]}, {\"t\": 0.5, \"a\": [0, 0, -1]}]", "sample 1: \"t\" 0.5 comes before"},
       {"[{\"t\": 0, \"a\": [0, 0, -1], \"g\": 1}]", "sample 0: unknown key \"g\""},
   };

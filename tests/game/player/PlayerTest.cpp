@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "../../support/BallWorld.h"
+#include "../../support/BusLog.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 
 namespace {
@@ -140,6 +145,35 @@ TEST(Player, PauseKeepsTheVelocityAndACalibrationDuringItLeavesTheBallAtRest) {
     world.Run(0.02);
     if (calibrate) EXPECT_LT(glm::length(world.rb().velocity()), 0.01f) << "at rest in the new neutral pose";
     else EXPECT_GT(world.rb().position().x, held.x) << "rolls on";
+  }
+}
+
+// A physics blow-up that leaves the ball nowhere counts as one fall, reported as an error: the ball comes back
+// at rest, and the run neither goes on with a ball at NaN (or stuck, dropped by the physics) nor loses it again
+// and again.
+TEST(Player, APositionOrVelocityThatIsNoLongerFiniteCountsAsOneReportedFall) {
+  for (const float wild : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(wild);
+    BallWorld world;
+    testing_support::BusLog bus(world.engine);
+    engine::SetVerboseLog(false);
+    ASSERT_TRUE(world.engine.LoadSceneNow("BallFloor"));  // the stage puts the ball back at (0, 0.75, 0)
+    world.Run(0.5);
+    engine::ClearLoggedErrors();
+    world.rb().SetVelocity(Vec3(wild, 0.0f, 0.0f));
+    world.Run(1.2);
+    EXPECT_EQ(bus.Count("OnDeathPlaneCollision"), 1);
+    ASSERT_EQ(engine::LoggedErrors().size(), 1u);
+    EXPECT_NE(engine::LoggedErrors()[0].find("treated as a fall"), std::string::npos) << engine::LoggedErrors()[0];
+
+    world.tilt.Set(testing_support::Tilted(0.0f, 0.3f));  // play goes on: the ball rolls again
+    world.Run(2.0);
+    EXPECT_EQ(bus.Count("OnDeathPlaneCollision"), 1) << "back on the floor, not lost again";
+    const Vec3 p = world.engine.Find(game::Player::NAME)->transform().position();
+    EXPECT_NEAR(p.y, 0.75f, 0.1f);
+    EXPECT_GT(glm::length(world.rb().velocity()), 0.5f) << "the physics moves the ball again";
+    EXPECT_LT(glm::length(p), 20.0f);
+    engine::ClearLoggedErrors();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,20 @@ TEST_F(EndLevelScreenTest, TheRowsCountOneAfterAnotherIntoTheTotalShownOnScreen)
   EXPECT_EQ(rows(), (std::vector<std::string>{"00:10 - 00:06 = 0s", "0pt", "0pt"}));
   EXPECT_EQ(screen().finalScore().text(), std::to_string(total) + "pt");
   EXPECT_EQ(screen().userRank().text().rfind("YOU ARE N. ", 0), 0u) << screen().userRank().text();
+}
+
+TEST_F(EndLevelScreenTest, TheTotalStopsAtTheTopOfIntInsteadOfWrapping) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  Start(WORKOUT, 5, kTop - 1000);
+  Exit(6);  // 1000 + 3000 + 350 points to add
+  EXPECT_EQ(screen().postCalculationGameDataScore(), kTop);
+  int previous = kTop - 1000;
+  world.RunChecking(world.engine.time().time + 8.0, [&] {
+    EXPECT_GE(GameData::score, previous);
+    previous = GameData::score;
+  });
+  EXPECT_EQ(GameData::score, kTop);
+  EXPECT_EQ(screen().finalScore().text(), std::to_string(kTop) + "pt");
 }
 
 TEST_F(EndLevelScreenTest, TheTimeRowByElapsedTime) {

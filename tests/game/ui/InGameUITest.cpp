@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,6 +163,27 @@ TEST_F(InGameUITest, LifePickUpAddsALife) {
   world.Collect("Life");
   EXPECT_EQ(GameData::lives, 4);
   EXPECT_EQ(hud().lives().text(), "4");
+}
+
+// A stored score or lives count can sit at the top of int: pick-ups then stop there, never wrap (signed overflow
+// is undefined, and a wrapped score turns negative), and the count-up never goes back down.
+TEST_F(InGameUITest, ScoreAndLivesAtTheTopOfIntStayThereOnPickUps) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  StartAndRunToClock(HUD_LEVEL_INDEX, kTop, kTop - 100);
+  world.Collect("DiamondRed");  // 500
+  world.Frame();
+  world.Collect("DiamondRed");
+  EXPECT_EQ(hud().upToDateScore(), kTop);
+  int previous = kTop - 100;
+  world.RunChecking(world.engine.time().time + 0.6, [&] {
+    EXPECT_GE(GameData::score, previous);
+    previous = GameData::score;
+  });
+  EXPECT_EQ(GameData::score, kTop);
+  EXPECT_EQ(hud().score().text(), std::to_string(kTop));
+  world.Collect("Life");
+  EXPECT_EQ(GameData::lives, kTop);
+  EXPECT_EQ(hud().lives().text(), std::to_string(kTop));
 }
 
 TEST_F(InGameUITest, LosingALifeWithLivesLeftRaisesLifeLostAndPlaysItsSound) {
