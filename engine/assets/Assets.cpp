@@ -8,7 +8,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LoadError.h"
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ void CheckKeys(const json& j, const std::set<std::string>& allowed, const std::s
 // Builds the objects of one scene file or template, and the templates it instantiates.
 class Assets::Builder {
  public:
-  Builder(Assets& assets, Engine& engine) : _assets(assets), _engine(engine) {}
+  Builder(Assets& assets, Scene& engine) : _assets(assets), _engine(engine) {}
   std::vector<std::unique_ptr<SceneObject>> built;
 
   struct Scope {
@@ -228,11 +228,11 @@ class Assets::Builder {
   }
 
   Assets& _assets;
-  Engine& _engine;
+  Scene& _engine;
   std::vector<std::string> _templateStack;
 };
 
-Assets::Assets(Engine& engine, std::vector<std::filesystem::path> roots) : _engine(engine), _roots(std::move(roots)) {}
+Assets::Assets(Scene& engine, std::vector<std::filesystem::path> roots) : _engine(engine), _roots(std::move(roots)) {}
 Assets::~Assets() = default;
 
 std::optional<std::filesystem::path> Assets::Find(const std::string& relativePath) const {

@@ -12,14 +12,14 @@
 
 namespace engine {
 
-class Engine;
+class Scene;
 class SceneObject;
 class Transform;
 
 class Assets {
  public:
   // Folders are searched in order: put an extra (test, mod) folder before the built-in one.
-  Assets(Engine& engine, std::vector<std::filesystem::path> roots);
+  Assets(Scene& engine, std::vector<std::filesystem::path> roots);
   ~Assets();
 
   const std::vector<std::filesystem::path>& roots() const { return _roots; }
@@ -39,7 +39,7 @@ class Assets {
   class Builder;
   const nlohmann::json& ReadJson(const std::string& relativePath, std::string& shownPath);
 
-  Engine& _engine;
+  Scene& _engine;
   std::vector<std::filesystem::path> _roots;
   struct CachedFile {
     std::string shownPath;
