@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Scene::~Scene() { DestroyEverything(); }
-
 void Scene::DestroyEverything() {
   // Components unsubscribe and release bodies while the systems still exist.
   for (auto& o : _objects)

@@ -86,7 +86,8 @@ class Scene {
 
  protected:
   Scene() = default;
-  ~Scene();
+  // The Engine destroys everything first (DestroyEverything), while it is still the current engine.
+  ~Scene() = default;
 
   // The phases of a frame, in the order the Engine calls them.
   Time& mutableTime() { return _time; }
