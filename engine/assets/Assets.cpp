@@ -12,7 +12,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/JsonText.h"
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -57,7 +57,7 @@ void CheckScale(const json& j, const Vec3& scale, const FieldContext& ctx) {
 // Builds the objects of one scene file or template, and the templates it instantiates.
 class Assets::Builder {
  public:
-  Builder(Assets& assets, Engine& engine) : _assets(assets), _engine(engine) {}
+  Builder(Assets& assets, Scene& engine) : _assets(assets), _engine(engine) {}
   std::vector<std::unique_ptr<SceneObject>> built;
 
   struct Scope {
@@ -80,22 +80,25 @@ class Assets::Builder {
   void BuildSceneFile(const std::string& name) {
     Scope scope;
     const json& root = _assets.ReadJson("scenes/" + name + ".json", scope.file);
+    _topFile = scope.file;
     if (!root.is_object()) throw LoadError(scope.file + ": expected a JSON object with \"objects\"");
     CheckKeys(root, {"objects", "name"}, scope.file);
     const auto it = root.find("objects");
     if (it == root.end() || !it->is_array()) throw LoadError(scope.file + ": \"objects\" must be an array");
-    for (const json& entry : *it) BuildObject(entry, nullptr, scope, "");
+    for (const json& entry : *it) BuildObject(entry, nullptr, scope, "", 1);
     scope.Resolve();
   }
 
   // Returns the template's root; its objects are added to `paths` by their path inside the template.
-  SceneObject* BuildTemplateFile(const std::string& resourcePath, Transform* parent, Scope& internal) {
+  // `depth` is the root's depth in the tree being built (1 at the top).
+  SceneObject* BuildTemplateFile(const std::string& resourcePath, Transform* parent, Scope& internal, int depth) {
     if (_templateStack.size() > 16 || std::count(_templateStack.begin(), _templateStack.end(), resourcePath))
       throw LoadError("template '" + resourcePath + "' instantiates itself (through " + StackText() + ")");
     _templateStack.push_back(resourcePath);
     const json& root = _assets.ReadJson("templates/" + resourcePath + ".json", internal.file);
+    if (_topFile.empty()) _topFile = internal.file;
     if (!root.is_object()) throw LoadError(internal.file + ": expected a JSON object describing the root object");
-    SceneObject* object = BuildObject(root, parent, internal, "", true);
+    SceneObject* object = BuildObject(root, parent, internal, "", depth, true);
     internal.Resolve();
     _templateStack.pop_back();
     return object;
@@ -121,9 +124,13 @@ class Assets::Builder {
     });
   }
 
-  // `path` is the object's path inside its file ("" for a template's root).
+  // `path` is the object's path inside its file ("" for a template's root); `depth` its depth in the tree
+  // being built, across the templates it goes through.
   SceneObject* BuildObject(const json& entry, Transform* parent, Scope& scope, const std::string& parentPath,
-                           bool isTemplateRoot = false) {
+                           int depth, bool isTemplateRoot = false) {
+    if (depth > kMaxObjectDepth)
+      throw LoadError(scope.file + ": object '" + (parentPath.empty() ? "(root)" : parentPath) +
+                      "': children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!entry.is_object()) throw LoadError(scope.file + ": an object entry must be a JSON object, got " + DescribeJson(entry));
     std::string name = "Object";
     if (entry.contains("name")) {
@@ -139,10 +146,13 @@ class Assets::Builder {
     Scope internal;
     if (entry.contains("template")) {
       if (!entry["template"].is_string()) throw LoadError(where + ": \"template\" must be a resource path string");
-      object = BuildTemplateFile(entry["template"].get<std::string>(), parent, internal);
+      object = BuildTemplateFile(entry["template"].get<std::string>(), parent, internal, depth);
       if (entry.contains("name")) object->SetName(name);
     } else {
       if (entry.contains("overrides")) throw LoadError(where + ": \"overrides\" needs a \"template\"");
+      if (built.size() >= static_cast<std::size_t>(kMaxObjectsPerBuild))
+        throw LoadError(_topFile + ": expands to more than " + std::to_string(kMaxObjectsPerBuild) +
+                        " objects, templates included (reached at " + where + ")");
       auto owned = std::make_unique<SceneObject>(_engine, name);
       object = owned.get();
       built.push_back(std::move(owned));
@@ -160,7 +170,7 @@ class Assets::Builder {
     }
     if (entry.contains("children")) {
       if (!entry["children"].is_array()) throw LoadError(where + ": \"children\" must be an array");
-      for (const json& child : entry["children"]) BuildObject(child, &object->transform(), scope, path);
+      for (const json& child : entry["children"]) BuildObject(child, &object->transform(), scope, path, depth + 1);
     }
     return object;
   }
@@ -258,11 +268,12 @@ class Assets::Builder {
   }
 
   Assets& _assets;
-  Engine& _engine;
+  Scene& _engine;
   std::vector<std::string> _templateStack;
+  std::string _topFile;  // the scene or template asked for
 };
 
-Assets::Assets(Engine& engine, std::vector<std::filesystem::path> roots) : _engine(engine), _roots(std::move(roots)) {}
+Assets::Assets(Scene& engine, std::vector<std::filesystem::path> roots) : _engine(engine), _roots(std::move(roots)) {}
 Assets::~Assets() = default;
 
 ContentFile Assets::Find(const std::string& relativePath) const { return FindContentFile(_roots, relativePath); }
@@ -337,7 +348,7 @@ std::vector<std::unique_ptr<SceneObject>> Assets::BuildScene(const std::string& 
 std::vector<std::unique_ptr<SceneObject>> Assets::BuildTemplate(const std::string& resourcePath, Transform* parent) {
   Builder builder(*this, _engine);
   Builder::Scope internal;
-  builder.BuildTemplateFile(resourcePath, parent, internal);
+  builder.BuildTemplateFile(resourcePath, parent, internal, 1);
   return std::move(builder.built);
 }
 

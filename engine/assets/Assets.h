@@ -13,14 +13,20 @@
 
 namespace engine {
 
-class Engine;
+class Scene;
 class SceneObject;
 class Transform;
 
 class Assets {
  public:
+  // What one scene load or one instantiation may build, templates expanded: far above every level (the
+  // biggest has about 500 objects, 4 levels deep), low enough that templates instancing each other many
+  // ways are refused at once, before they fill the memory or overflow the stack.
+  static constexpr int kMaxObjectsPerBuild = 50000;
+  static constexpr int kMaxObjectDepth = 64;
+
   // Folders are searched in order: put an extra (test, mod) folder before the built-in one.
-  Assets(Engine& engine, std::vector<std::filesystem::path> roots);
+  Assets(Scene& engine, std::vector<std::filesystem::path> roots);
   ~Assets();
 
   const std::vector<std::filesystem::path>& roots() const { return _roots; }
@@ -32,7 +38,8 @@ class Assets {
   void LoadLayers();
 
   // Build the objects of a scene or a template without waking them; the engine adopts them.
-  // Throw LoadError naming the file, object and field on bad content; nothing is left behind then.
+  // Throw LoadError naming the file, object and field on bad content (or the limit above that the file
+  // goes beyond); nothing is left behind then.
   std::vector<std::unique_ptr<SceneObject>> BuildScene(const std::string& name);
   std::vector<std::unique_ptr<SceneObject>> BuildTemplate(const std::string& resourcePath, Transform* parent);
 
@@ -40,7 +47,7 @@ class Assets {
   class Builder;
   const nlohmann::json& ReadJson(const std::string& relativePath, std::string& shownPath);
 
-  Engine& _engine;
+  Scene& _engine;
   std::vector<std::filesystem::path> _roots;
   struct CachedFile {
     std::string shownPath;

@@ -11,18 +11,13 @@ ComponentRegistry& ComponentRegistry::Instance() {
 
 void ComponentRegistry::Register(ComponentType type) {
   assert(!Find(type.name) && "component type registered twice");
+  NameComponentType(type.type, type.name);
   _types.push_back(std::move(type));
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   for (const auto& t : _types)
     if (t.name == name) return &t;
-  return nullptr;
-}
-
-const ComponentType* ComponentRegistry::FindByType(const std::type_info& type) const {
-  for (const auto& t : _types)
-    if (t.type == std::type_index(type)) return &t;
   return nullptr;
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/assets/FieldParsers.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentTypeNames.h"
 
 namespace engine {
 
@@ -44,7 +45,6 @@ class ComponentRegistry {
   static ComponentRegistry& Instance();
   void Register(ComponentType type);
   const ComponentType* Find(std::string_view name) const;
-  const ComponentType* FindByType(const std::type_info& type) const;
   const std::vector<ComponentType>& types() const { return _types; }
 
  private:

@@ -8,7 +8,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSubsystem.h"
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -33,8 +33,8 @@ void AudioPlayer::Describe(Fields<AudioPlayer>& f) {
 
 void AudioPlayer::TakeVoice() {
   if (_voice) return;
-  _voice = AudioSubsystem::Of(engine()).audio().CreateSource();
-  if (!_clip && !_clipPath.empty()) _clip = AudioSubsystem::Of(engine()).LoadClip(_clipPath);
+  _voice = AudioSubsystem::Of(scene()).audio().CreateSource();
+  if (!_clip && !_clipPath.empty()) _clip = AudioSubsystem::Of(scene()).LoadClip(_clipPath);
   _voice->SetClip(_clip);
   _voice->SetLoop(_loop);
   _voice->SetVolume(_volume);
@@ -58,7 +58,7 @@ void AudioPlayer::SetClip(AudioClipRef clip) {
 }
 
 void AudioPlayer::SetClip(std::string_view resourcePath) {
-  SetClip(resourcePath.empty() ? nullptr : AudioSubsystem::Of(engine()).LoadClip(resourcePath));
+  SetClip(resourcePath.empty() ? nullptr : AudioSubsystem::Of(scene()).LoadClip(resourcePath));
   _clipPath = resourcePath;
 }
 

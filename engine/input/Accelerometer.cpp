@@ -1,11 +1,11 @@
 #include "engine/input/Accelerometer.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
-Vec3 CurrentAcceleration(const Engine& engine) {
+Vec3 CurrentAcceleration(const Scene& engine) {
   if (const Accelerometer* sensor = engine.service<Accelerometer>()) return sensor->acceleration();
   static bool told = false;
   if (!told) {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Engine;
+class Scene;
 
 class Accelerometer {
  public:
@@ -18,6 +18,6 @@ class Accelerometer {
 };
 
 // The engine's accelerometer reading; without one the device reads as lying flat (said once in the log).
-Vec3 CurrentAcceleration(const Engine& engine);
+Vec3 CurrentAcceleration(const Scene& engine);
 
 }  // namespace engine

@@ -8,11 +8,11 @@ namespace engine {
 
 Transform& Collision::transform() const { return other.transform(); }
 
-void Collider::OnEnable() { PhysicsSystem::For(engine()).ObjectChanged(object()); }
-void Collider::OnDisable() { PhysicsSystem::For(engine()).ObjectChanged(object()); }
+void Collider::OnEnable() { PhysicsSystem::For(scene()).ObjectChanged(object()); }
+void Collider::OnDisable() { PhysicsSystem::For(scene()).ObjectChanged(object()); }
 
 void Collider::Changed() {
-  if (isActiveAndEnabled()) PhysicsSystem::For(engine()).ObjectChanged(object());
+  if (isActiveAndEnabled()) PhysicsSystem::For(scene()).ObjectChanged(object());
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ void Oscillator::Describe(Fields<Oscillator>& f) {
 void Oscillator::Awake() { _start = transform().localPosition(); }
 
 void Oscillator::FixedUpdate() {
-  _elapsed += engine().time().frameDelta();
+  _elapsed += scene().time().frameDelta();
   const double t = std::max(0.0, _elapsed - _delay);
   const float phase = static_cast<float>(std::fmod(t, static_cast<double>(_period)) / _period);
   const float along = 0.5f - 0.5f * std::cos(phase * 2.0f * glm::pi<float>());

@@ -12,7 +12,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -85,10 +85,10 @@ void CarrierMotion(const Mat4& before, const Mat4& now, const Vec3& p, float dt,
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : _engine(engine) {}
+PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem& PhysicsSystem::For(Engine& engine) {
+PhysicsSystem& PhysicsSystem::For(Scene& engine) {
   if (PhysicsSystem* existing = engine.system<PhysicsSystem>()) return *existing;
   return engine.AddSystem(std::make_unique<PhysicsSystem>(engine));
 }
@@ -389,7 +389,7 @@ void PhysicsSystem::Deliver() {
   }
 }
 
-void PhysicsSystem::PhysicsStep(Engine&, float dt) {
+void PhysicsSystem::PhysicsStep(Scene&, float dt) {
   Flush();
   SyncLayers();
   ReadTransforms(dt);

@@ -15,8 +15,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Subsystem.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subsystem.h"
 
 namespace engine {
 
@@ -32,11 +32,11 @@ struct PhysicsHit {
 
 class PhysicsSystem final : public Subsystem {
  public:
-  explicit PhysicsSystem(Engine& engine);
+  explicit PhysicsSystem(Scene& engine);
   ~PhysicsSystem() override;
 
   // The engine's physics system, added to it when it has none yet.
-  static PhysicsSystem& For(Engine& engine);
+  static PhysicsSystem& For(Scene& engine);
 
   PhysicsWorld& world() { return _world; }
   const PhysicsWorld& world() const { return _world; }
@@ -53,7 +53,7 @@ class PhysicsSystem final : public Subsystem {
   void Teleported(Rigidbody& rigidbody);
 
   // Subsystem
-  void PhysicsStep(Engine& engine, float dt) override;
+  void PhysicsStep(Scene& engine, float dt) override;
   void ComponentDestroyed(Component& component) override;
 
   // Makes pending bodies now (also done at the start of every step).
@@ -70,7 +70,7 @@ class PhysicsSystem final : public Subsystem {
   void Deliver();
   Entry* Find(uint64_t key) const;
 
-  Engine& _engine;
+  Scene& _engine;
   PhysicsWorld _world;
   std::vector<std::unique_ptr<Entry>> _entries;
   // Entries whose bodies are gone but whose end notifications are still to come, by world step.

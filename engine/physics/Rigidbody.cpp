@@ -112,7 +112,7 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-  _system = &PhysicsSystem::For(engine());
+  _system = &PhysicsSystem::For(scene());
   _system->ObjectChanged(object(), true);
 }
 

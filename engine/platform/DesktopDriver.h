@@ -12,8 +12,8 @@
 #include "engine/input/DesktopTilt.h"
 #include "engine/input/FixedAccelerometer.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 

@@ -1,29 +1,3 @@
 #pragma once
-// A system driven by the frame loop (physics, visibility, audio, rendering, input, services).
-// The loop calls the hooks in this order each frame:
-//   BeginFrame -> [FixedUpdate calls, PhysicsStep]* -> Update calls -> routines -> end-of-frame routines
-//   -> AfterRoutines -> deferred destroys (ObjectDestroyed) -> scene load (SceneLoaded) -> Render
-namespace engine {
-
-class Engine;
-class SceneObject;
-class Component;
-
-class Subsystem {
- public:
-  virtual ~Subsystem() = default;
-  // Start of the frame, after time advanced: read input, deliver service callbacks.
-  virtual void BeginFrame(Engine&) {}
-  // One physics step of length dt, after the components' FixedUpdate calls.
-  virtual void PhysicsStep(Engine&, float /*dt*/) {}
-  // After the frame's routines: visibility notifications and similar.
-  virtual void AfterRoutines(Engine&) {}
-  // A component is about to be deleted (its object too, or alone). Drop anything pointing at it.
-  virtual void ComponentDestroyed(Component&) {}
-  // A new scene became active (after its objects woke).
-  virtual void SceneLoaded(Engine&) {}
-  // Draw the frame (windowed and screenshot runs).
-  virtual void Render(Engine&) {}
-};
-
-}  // namespace engine
+// The systems the frame loop drives are declared with the scene they work on.
+#include "engine/scene/Subsystem.h"

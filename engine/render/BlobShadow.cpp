@@ -5,10 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/platform/Engine.h"
 #include "engine/render/GroundProbe.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -37,7 +37,7 @@ void BlobShadow::Update() {
   _shown = false;
   if (!target || !target->activeInHierarchy()) return;
   const Vec3 from = target->transform().position();
-  if (const GroundProbe* probe = engine().service<GroundProbe>()) {
+  if (const GroundProbe* probe = scene().service<GroundProbe>()) {
     const auto hit = probe->CastDown(from, _maxDistance, target);
     if (!hit) return;
     _groundPoint = hit->point;

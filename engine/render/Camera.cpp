@@ -1,9 +1,9 @@
 #include "engine/render/Camera.h"
 
-#include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/detail/RenderEnums.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ void Camera::Describe(Fields<Camera>& f) {
 }
 
 float Camera::aspect() const {
-  const Screen* screen = engine().service<Screen>();
+  const Screen* screen = scene().service<Screen>();
   const Vec2 size = screen ? screen->size : Screen{}.size;
   return View().AspectFor(static_cast<int>(size.x), static_cast<int>(size.y));
 }
@@ -55,7 +55,7 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewportPoint) const {
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const { return View().WorldToViewport(world, aspect()); }
 
 std::uint32_t Camera::LayerMask() const {
-  const LayerTable& layers = engine().layers();
+  const LayerTable& layers = scene().layers();
   std::uint32_t mask = 0;
   if (_allLayers) {
     mask = 0xffffffffu;
@@ -70,11 +70,11 @@ std::uint32_t Camera::LayerMask() const {
 }
 
 void Camera::OnEnable() {
-  if (RenderSystem* system = engine().system<RenderSystem>()) system->AddCamera(*this);
+  if (RenderSystem* system = scene().system<RenderSystem>()) system->AddCamera(*this);
 }
 
 void Camera::OnDisable() {
-  if (RenderSystem* system = engine().system<RenderSystem>()) system->RemoveCamera(*this);
+  if (RenderSystem* system = scene().system<RenderSystem>()) system->RemoveCamera(*this);
 }
 
 }  // namespace engine

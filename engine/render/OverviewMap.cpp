@@ -112,7 +112,7 @@ OrthoCamera OverviewCamera(const Aabb& bounds, float aspect, float margin) {
   return camera;
 }
 
-Image DrawOverview(Engine& engine, RenderSystem& render, const OrthoCamera& camera, const OverviewRoute& route) {
+Image DrawOverview(Scene& engine, RenderSystem& render, const OrthoCamera& camera, const OverviewRoute& route) {
   Renderer* renderer = render.renderer();
   if (!renderer) return {};
   // One ordinary frame first: the render system loads what it needs on first use (the scene font).

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Engine;
+class Scene;
 class RenderSystem;
 
 // The line drawn over the map, and the marks at its points.
@@ -44,6 +44,6 @@ OrthoCamera OverviewCamera(const Aabb& bounds, float aspect, float margin = 0.05
 
 // Draws the scene from `camera` with the route over it and returns the frame, top row first. Needs a
 // display (an offscreen one is enough); empty without one.
-Image DrawOverview(Engine& engine, RenderSystem& render, const OrthoCamera& camera, const OverviewRoute& route);
+Image DrawOverview(Scene& engine, RenderSystem& render, const OrthoCamera& camera, const OverviewRoute& route);
 
 }  // namespace engine

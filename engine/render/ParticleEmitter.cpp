@@ -5,10 +5,10 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/platform/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/detail/RenderEnums.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -215,7 +215,7 @@ void ParticleEmitter::Emit(int count) {
 void ParticleEmitter::Update() {
   if (!_system.IsAlive()) return;
   const RandomSource random = [this] { return _random.Value(); };
-  _system.Update(engine().time().deltaTime, transform().localToWorld(), random);
+  _system.Update(scene().time().deltaTime, transform().localToWorld(), random);
 }
 
 void ParticleEmitter::Draw(DrawContext& context) {

@@ -5,11 +5,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/OverlayLayer.h"
 #include "engine/render/Renderable.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -68,7 +68,7 @@ void RenderSystem::ReleaseGpu() {
   _meshes.clear();
 }
 
-const Screen& RenderSystem::ScreenOf(const Engine& engine) {
+const Screen& RenderSystem::ScreenOf(const Scene& engine) {
   static const Screen kPortrait;
   const Screen* screen = engine.service<Screen>();
   return screen ? *screen : kPortrait;
@@ -106,9 +106,9 @@ void RenderSystem::ComponentDestroyed(Component& c) {
   if (auto* overlay = dynamic_cast<OverlayLayer*>(&c)) RemoveOverlay(*overlay);
 }
 
-void RenderSystem::AfterRoutines(Engine& engine) { UpdateVisibility(engine); }
+void RenderSystem::AfterRoutines(Scene& engine) { UpdateVisibility(engine); }
 
-void RenderSystem::UpdateVisibility(Engine& engine) {
+void RenderSystem::UpdateVisibility(Scene& engine) {
   struct View {
     Frustum frustum;
     std::uint32_t mask;
@@ -178,11 +178,11 @@ void RenderSystem::UpdateVisibility(Engine& engine) {
   }
 }
 
-void RenderSystem::Render(Engine& engine) {
+void RenderSystem::Render(Scene& engine) {
   if (_renderer && _drawing) DrawFrame(engine);
 }
 
-void RenderSystem::DrawFrame(Engine& engine) {
+void RenderSystem::DrawFrame(Scene& engine) {
   if (!_renderer) return;
   _engine = &engine;
   // Forget uploads whose CPU mesh is gone (a generated shape of a destroyed object).

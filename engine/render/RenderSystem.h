@@ -12,14 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/Screen.h"
-#include "engine/platform/Subsystem.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subsystem.h"
 
 namespace engine {
 
@@ -46,7 +46,7 @@ class RenderSystem : public Subsystem {
   void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
   bool drawingEnabled() const { return _drawing; }
   // Draws the current state of the scene now (needs a display).
-  void DrawFrame(Engine& engine);
+  void DrawFrame(Scene& engine);
   // The last frame drawn, top row first. Empty without a display.
   Image Capture() const;
   bool SaveScreenshot(const std::string& path, std::string* error) const;
@@ -59,7 +59,7 @@ class RenderSystem : public Subsystem {
   void RemoveOverlay(OverlayLayer& layer);
 
   // The screen the cameras' aspects come from: the engine's Screen service, else a portrait default.
-  static const Screen& ScreenOf(const Engine& engine);
+  static const Screen& ScreenOf(const Scene& engine);
 
   // --- Used by the render components -------------------------------------------------------------
   void AddRenderable(Renderable& r);
@@ -75,9 +75,9 @@ class RenderSystem : public Subsystem {
   const std::vector<Camera*>& cameras() const { return _cameras; }
 
   // --- Subsystem hooks ---------------------------------------------------------------------------
-  void AfterRoutines(Engine& engine) override;
+  void AfterRoutines(Scene& engine) override;
   void ComponentDestroyed(Component& c) override;
-  void Render(Engine& engine) override;
+  void Render(Scene& engine) override;
 
  private:
   struct Tracked {
@@ -85,14 +85,14 @@ class RenderSystem : public Subsystem {
     SceneObject* key = nullptr;
     bool visible = false;
   };
-  void UpdateVisibility(Engine& engine);
+  void UpdateVisibility(Scene& engine);
   void ReleaseGpu();
 
   std::unique_ptr<GraphicsDevice> _device;
   std::unique_ptr<Renderer> _renderer;
   bool _drawing = true;
   DirectionalLight _light;
-  Engine* _engine = nullptr;
+  Scene* _engine = nullptr;
 
   std::vector<Renderable*> _renderables;  // registration order
   std::vector<Camera*> _cameras;

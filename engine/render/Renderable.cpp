@@ -1,16 +1,16 @@
 #include "engine/render/Renderable.h"
 
-#include "engine/platform/Engine.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
 void Renderable::OnEnable() {
-  if (RenderSystem* system = engine().system<RenderSystem>()) system->AddRenderable(*this);
+  if (RenderSystem* system = scene().system<RenderSystem>()) system->AddRenderable(*this);
 }
 
 void Renderable::OnDisable() {
-  if (RenderSystem* system = engine().system<RenderSystem>()) system->RemoveRenderable(*this);
+  if (RenderSystem* system = scene().system<RenderSystem>()) system->RemoveRenderable(*this);
 }
 
 }  // namespace engine

@@ -1,17 +1,16 @@
 #include "engine/scene/Component.h"
 
-#include "engine/platform/Engine.h"
-#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
 Transform& Component::transform() const { return _object->transform(); }
-Engine& Component::engine() const { return _object->engine(); }
+Scene& Component::scene() const { return _object->scene(); }
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  engine().SetComponentActive(*this, isActiveAndEnabled());
+  scene().SetComponentActive(*this, isActiveAndEnabled());
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -19,14 +18,14 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  return engine().routines().Start(this, std::move(routine));
+  return scene().routines().Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-  if (handle.running()) engine().routines().Stop(handle.id());
+  if (handle.running()) scene().routines().Stop(handle.id());
   handle = RoutineHandle();
 }
 
-void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+void Component::StopAllRoutines() { scene().routines().StopAll(this); }
 
 }  // namespace engine

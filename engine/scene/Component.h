@@ -8,6 +8,7 @@
 namespace engine {
 
 class Engine;
+class Scene;
 class SceneObject;
 class Transform;
 struct Collision;
@@ -21,7 +22,9 @@ class Component {
 
   SceneObject& object() const { return *_object; }
   Transform& transform() const;
-  Engine& engine() const;
+  Scene& scene() const;
+  // The scene as the running Engine (defined in engine/platform/Engine.h, for code above the engine).
+  inline Engine& engine() const;
   // The registered type name ("Player"), used in content files and error messages.
   const std::string& typeName() const { return _typeName; }
 
@@ -68,7 +71,7 @@ class Component {
 
  private:
   friend class SceneObject;
-  friend class Engine;
+  friend class Scene;
   SceneObject* _object = nullptr;
   std::string _typeName;
   bool _enabled = true;

@@ -1,32 +1,25 @@
 #include "engine/scene/SceneObject.h"
 
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string name)
-    : _engine(engine), _name(std::move(name)), _transform(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : _scene(scene), _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() {
-  // Children are owned by the engine's list, not by the parent; just unhook them.
+  // Children are owned by the scene's list, not by the parent; just unhook them.
   for (Transform* child : std::vector<Transform*>(_transform.children())) child->SetParent(nullptr, false);
   _transform.SetParent(nullptr, false);
-}
-
-bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &_transform; t; t = t->parent())
-    if (!t->object()._active) return false;
-  return true;
 }
 
 void SceneObject::SetActive(bool active) {
   if (_active == active) return;
   _active = active;
-  _engine.ObjectActivityChanged(*this);
+  _scene.ObjectActivityChanged(*this);
 }
 
-const std::string& SceneObject::layerName() const { return _engine.layers().Name(_layer); }
+const std::string& SceneObject::layerName() const { return _scene.layers().Name(_layer); }
 
 bool SceneObject::kept() const {
   for (const Transform* t = &_transform; t; t = t->parent())
@@ -42,16 +35,12 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, std::string
 }
 
 void SceneObject::WakeIfActive(Component& c) {
-  if (_adopted && activeInHierarchy()) _engine.Wake(c);
+  if (_adopted && activeInHierarchy()) _scene.Wake(c);
 }
 
 void SceneObject::HierarchyChanged() {
-  if (_adopted) _engine.ObjectActivityChanged(*this);
-}
-
-std::string RegisteredTypeName(const std::type_info& type) {
-  if (const ComponentType* t = ComponentRegistry::Instance().FindByType(type)) return t->name;
-  return type.name();
+  // An object whose life ended is only being unhooked before deletion: nothing about it changes any more.
+  if (!_lifetime.Watch().expired()) _scene.ObjectActivityChanged(*this);
 }
 
 }  // namespace engine

@@ -1,31 +1,36 @@
 #pragma once
 // An entity of the running game: a name, an active flag, a layer, a transform and components.
-// Created and owned by the Engine (from templates, scene files, or code); destroyed at the end of a frame.
+// Created and owned by the Scene (from templates, scene files, or code); destroyed at the end of a frame.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentTypeNames.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 class Engine;
+class Scene;
 
 class SceneObject {
  public:
-  SceneObject(Engine& engine, std::string name);
+  SceneObject(Scene& scene, std::string name);
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
-  Engine& engine() const { return _engine; }
+  Scene& scene() const { return _scene; }
+  // The scene as the running Engine (defined in engine/platform/Engine.h, for code above the engine).
+  inline Engine& engine() const;
   const std::string& name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
 
   bool activeSelf() const { return _active; }
-  bool activeInHierarchy() const;
+  // Own flag and every ancestor's; kept up to date on SetActive and reparenting.
+  bool activeInHierarchy() const { return _activeInHierarchy; }
   // Activating wakes components that never woke; deactivating disables them and ends their routines.
   void SetActive(bool active);
 
@@ -50,7 +55,7 @@ class SceneObject {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    Attach(std::move(owned), TypeNameOf<T>());
+    Attach(std::move(owned), RegisteredTypeName(typeid(T)));
     WakeIfActive(ref);
     return ref;
   }
@@ -63,9 +68,14 @@ class SceneObject {
   // Searches this object, then its descendants depth first (active or not).
   template <class T>
   T* GetComponentInChildren() const {
-    if (T* own = GetComponent<T>()) return own;
-    for (Transform* child : _transform.children())
-      if (T* found = child->object().GetComponentInChildren<T>()) return found;
+    std::vector<const SceneObject*> pending{this};
+    while (!pending.empty()) {
+      const SceneObject* o = pending.back();
+      pending.pop_back();
+      if (T* found = o->GetComponent<T>()) return found;
+      const auto& children = o->_transform.children();
+      for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->object());
+    }
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
@@ -78,30 +88,20 @@ class SceneObject {
   void HierarchyChanged();
 
  private:
-  friend class Engine;
-  template <class T>
-  static std::string TypeNameOf();
+  friend class Scene;
   void WakeIfActive(Component& c);
 
-  Engine& _engine;
+  Scene& _scene;
   std::string _name;
   bool _active = true;
   bool _persistent = false;
   bool _destroyRequested = false;
-  bool _wasActiveInHierarchy = false;
-  bool _adopted = false;  // registered with the engine (loaders build objects before adopting them)
+  bool _activeInHierarchy = true;
+  bool _adopted = false;  // registered with the scene (loaders build objects before adopting them)
   int _layer = 0;
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
   Lifetime _lifetime;
 };
-
-// The registered name of a component type, when it has one; otherwise its C++ name.
-std::string RegisteredTypeName(const std::type_info& type);
-
-template <class T>
-std::string SceneObject::TypeNameOf() {
-  return RegisteredTypeName(typeid(T));
-}
 
 }  // namespace engine

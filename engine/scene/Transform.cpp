@@ -1,16 +1,43 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
 
+namespace {
+// Calls `step` on each transform from the root down to `last`: world poses fold in that order, as a walk
+// down the hierarchy does, but without recursion (hierarchies built in code may be thousands deep).
+template <class Step>
+void FromRootDown(const Transform& last, Step step) {
+  constexpr std::size_t kInline = 32;
+  const Transform* shallow[kInline];
+  std::vector<const Transform*> deep;
+  std::size_t count = 0;
+  for (const Transform* t = &last; t; t = t->parent(), ++count) {
+    if (count < kInline) {
+      shallow[count] = t;
+    } else {
+      if (deep.empty()) deep.assign(shallow, shallow + kInline);
+      deep.push_back(t);
+    }
+  }
+  const Transform* const* chain = count <= kInline ? shallow : deep.data();
+  for (std::size_t i = count; i-- > 0;) step(*chain[i], i + 1 == count);
+}
+}  // namespace
+
 Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-               glm::scale(Mat4(1.0f), _localScale);
-  return _parent ? _parent->localToWorld() * local : local;
+  Mat4 world(1.0f);
+  FromRootDown(*this, [&world](const Transform& t, bool isRoot) {
+    const Mat4 local = glm::translate(Mat4(1.0f), t._localPosition) * glm::mat4_cast(t._localRotation) *
+                       glm::scale(Mat4(1.0f), t._localScale);
+    world = isRoot ? local : world * local;
+  });
+  return world;
 }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -20,11 +47,19 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-  return _parent ? _parent->rotation() * _localRotation : _localRotation;
+  Quat world;
+  FromRootDown(*this, [&world](const Transform& t, bool isRoot) {
+    world = isRoot ? t._localRotation : world * t._localRotation;
+  });
+  return world;
 }
 
 Vec3 Transform::lossyScale() const {
-  return _parent ? _parent->lossyScale() * _localScale : _localScale;
+  Vec3 world;
+  FromRootDown(*this, [&world](const Transform& t, bool isRoot) {
+    world = isRoot ? t._localScale : world * t._localScale;
+  });
+  return world;
 }
 
 void Transform::SetPosition(const Vec3& world) {
@@ -48,9 +83,9 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == _parent) return;
   if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
-  const Vec3 worldPos = position();
-  const Quat worldRot = rotation();
-  const Vec3 worldScale = lossyScale();
+  const Vec3 worldPos = keepWorld ? position() : Vec3(0.0f);
+  const Quat worldRot = keepWorld ? rotation() : Quat();
+  const Vec3 worldScale = keepWorld ? lossyScale() : Vec3(1.0f);
   if (_parent) {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -96,7 +131,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 unsigned long long Transform::changeStamp() const {
-  return _parent ? _stamp + _parent->changeStamp() : _stamp;
+  unsigned long long sum = 0;
+  for (const Transform* t = this; t; t = t->_parent) sum += t->_stamp;
+  return sum;
 }
 
 }  // namespace engine

@@ -3,13 +3,13 @@
 // local ad service's clock by the unscaled frame time (a paused game still loads and plays ads), then delivers
 // the queued callbacks of the games service and the ad service, so no callback ever runs inside the call that
 // caused it.
-#include "engine/platform/Subsystem.h"
+#include "engine/scene/Subsystem.h"
 
 namespace engine {
 
 class ServicePump final : public Subsystem {
  public:
-  void BeginFrame(Engine& engine) override;
+  void BeginFrame(Scene& engine) override;
 };
 
 }  // namespace engine

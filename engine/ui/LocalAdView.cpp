@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -64,12 +64,12 @@ float MiddleOfTile(std::size_t i) {
 
 }  // namespace
 
-LocalAdView& LocalAdView::Install(Engine& engine) {
+LocalAdView& LocalAdView::Install(Scene& engine) {
   if (LocalAdView* existing = engine.system<LocalAdView>()) return *existing;
   return engine.AddSystem(std::make_unique<LocalAdView>());
 }
 
-void LocalAdView::AfterRoutines(Engine& engine) {
+void LocalAdView::AfterRoutines(Scene& engine) {
   const LocalAdService* ads = engine.service<LocalAdService>();
   if (!ads) return;
   if (!_banner.root) BuildBanner(engine);
@@ -78,7 +78,7 @@ void LocalAdView::AfterRoutines(Engine& engine) {
   MirrorVideo(engine, *ads);
 }
 
-void LocalAdView::BuildBanner(Engine& engine) {
+void LocalAdView::BuildBanner(Scene& engine) {
   SceneObject& root = Root(engine, BANNER_NAME, BANNER_ORDER, true);
   root.GetComponent<Canvas>()->SetNavigation(false);
   // The strip is the only part that takes taps: buttons beside it stay reachable.
@@ -103,7 +103,7 @@ void LocalAdView::BuildBanner(Engine& engine) {
   _banner.strip = strip.GetComponent<RectTransform>();
 }
 
-void LocalAdView::BuildVideo(Engine& engine) {
+void LocalAdView::BuildVideo(Scene& engine) {
   SceneObject& root = Root(engine, VIDEO_NAME, VIDEO_ORDER, false);
   // The backdrop covers the whole screen and stops every tap meant for the game below.
   SceneObject& backdrop = Node(engine, "Backdrop", root, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
@@ -194,7 +194,7 @@ void LocalAdView::MirrorBanner(const LocalAdService& ads) {
   _banner.strip->SetLocalPosition(Vec3(0.0f, top ? -8.0f : 8.0f, 0.0f));
 }
 
-void LocalAdView::MirrorVideo(Engine& engine, const LocalAdService& ads) {
+void LocalAdView::MirrorVideo(Scene& engine, const LocalAdService& ads) {
   const LocalAdService::VideoState state = ads.Video();
   _video.root->SetActive(state.showing);
   if (!state.showing) return;

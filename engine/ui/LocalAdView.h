@@ -9,11 +9,12 @@
 // LocalAdService::Banner() and Video(): shown or hidden (their root objects are inactive while hidden), texts,
 // countdown and animation. The banner stops taps only on its strip; the video stops every tap below it and, being
 // the topmost canvas with a button, takes the keyboard focus for its close button.
-#include "engine/platform/Subsystem.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subsystem.h"
 
 namespace engine {
 class LocalAdService;
+class SceneObject;
 }
 
 namespace engine::ui {
@@ -32,13 +33,13 @@ class LocalAdView final : public Subsystem {
   static constexpr const char* CLOSE_BUTTON_NAME = "BtnCloseVideo";
 
   // Adds the view to the engine (once; a later call returns the first). Call it at start-up, like UiSystem.
-  static LocalAdView& Install(Engine& engine);
+  static LocalAdView& Install(Scene& engine);
 
   // The root objects of the two canvases; null until built.
   SceneObject* banner() const { return _banner.root.get(); }
   SceneObject* video() const { return _video.root.get(); }
 
-  void AfterRoutines(Engine& engine) override;
+  void AfterRoutines(Scene& engine) override;
 
  private:
   struct BannerParts {
@@ -59,10 +60,10 @@ class LocalAdView final : public Subsystem {
     Ref<Button> close;
   };
 
-  void BuildBanner(Engine& engine);
-  void BuildVideo(Engine& engine);
+  void BuildBanner(Scene& engine);
+  void BuildVideo(Scene& engine);
   void MirrorBanner(const LocalAdService& ads);
-  void MirrorVideo(Engine& engine, const LocalAdService& ads);
+  void MirrorVideo(Scene& engine, const LocalAdService& ads);
 
   BannerParts _banner;
   VideoParts _video;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/input/InputState.h"
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -37,13 +37,13 @@ struct RowContent {
   bool lit = false;     // an unlocked achievement
 };
 
-bool BackPressed(const Engine& engine) {
+bool BackPressed(const Scene& engine) {
   const InputState* input = engine.service<InputState>();
   return input && (input->KeyPressed(Key::Escape) || input->PadPressed(PadButton::B) ||
                    input->PadPressed(PadButton::Back));
 }
 
-int ScrollStep(const Engine& engine) {
+int ScrollStep(const Scene& engine) {
   const InputState* input = engine.service<InputState>();
   if (!input) return 0;
   int step = 0;
@@ -80,7 +80,7 @@ std::vector<RowContent> AchievementRows(const LocalGamesService& games) {
 
 }  // namespace
 
-LocalGamesView& LocalGamesView::Install(Engine& engine) {
+LocalGamesView& LocalGamesView::Install(Scene& engine) {
   if (LocalGamesView* existing = engine.system<LocalGamesView>()) return *existing;
   return engine.AddSystem(std::make_unique<LocalGamesView>());
 }
@@ -94,7 +94,7 @@ const char* LocalGamesView::openName() const {
   return nullptr;
 }
 
-void LocalGamesView::BeginFrame(Engine& engine) {
+void LocalGamesView::BeginFrame(Scene& engine) {
   LocalGamesService* games = engine.service<LocalGamesService>();
   if (!games || games == _attached) return;
   _attached = games;
@@ -117,7 +117,7 @@ void LocalGamesView::Close() {
   if (_achievements.root) _achievements.root->SetActive(false);
 }
 
-void LocalGamesView::AfterRoutines(Engine& engine) {
+void LocalGamesView::AfterRoutines(Scene& engine) {
   const LocalGamesService* games = engine.service<LocalGamesService>();
   if (!games) return;
   if (!_leaderboard.root) _leaderboard = Build(engine, LEADERBOARD_NAME, CLOSE_LEADERBOARD_NAME, "LEADERBOARD", false);
@@ -159,7 +159,7 @@ void LocalGamesView::AfterRoutines(Engine& engine) {
   }
 }
 
-void LocalGamesView::FollowDrag(Engine& engine, const Panel& panel) {
+void LocalGamesView::FollowDrag(Scene& engine, const Panel& panel) {
   const InputState* input = engine.service<InputState>();
   if (!input) return;
   UiSystem& ui = UiSystem::Of(engine);
@@ -177,7 +177,7 @@ void LocalGamesView::FollowDrag(Engine& engine, const Panel& panel) {
   }
 }
 
-void LocalGamesView::FitSafeArea(Engine& engine, Panel& panel) {
+void LocalGamesView::FitSafeArea(Scene& engine, Panel& panel) {
   // The backdrop fills the screen; the list and its close button stay inside the safe area.
   const Screen& screen = UiSystem::Of(engine).screen();
   if (screen.size.x <= 0.0f || screen.size.y <= 0.0f) return;
@@ -186,7 +186,7 @@ void LocalGamesView::FitSafeArea(Engine& engine, Panel& panel) {
       Vec2(screen.safeAreaMax.x / screen.size.x, 1.0f - screen.safeAreaMin.y / screen.size.y));
 }
 
-LocalGamesView::Panel LocalGamesView::Build(Engine& engine, const char* rootName, const char* closeName,
+LocalGamesView::Panel LocalGamesView::Build(Scene& engine, const char* rootName, const char* closeName,
                                             const char* title, bool twoLines) {
   Panel panel;
   SceneObject& root = detail::Root(engine, rootName, ORDER, false);

@@ -14,11 +14,12 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Subsystem.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subsystem.h"
 
 namespace engine {
 class LocalGamesService;
+class SceneObject;
 }
 
 namespace engine::ui {
@@ -38,7 +39,7 @@ class LocalGamesView final : public Subsystem {
   enum class View { None, Leaderboard, Achievements };
 
   // Adds the view to the engine (once; a later call returns the first). Call it at start-up, like UiSystem.
-  static LocalGamesView& Install(Engine& engine);
+  static LocalGamesView& Install(Scene& engine);
 
   View open() const { return _open; }
   // "leaderboard" or "achievements"; null when none is open.
@@ -50,9 +51,9 @@ class LocalGamesView final : public Subsystem {
   int firstRow() const { return _first; }
 
   // Attaches to the engine's LocalGamesService, so that its Show calls open the views here.
-  void BeginFrame(Engine& engine) override;
+  void BeginFrame(Scene& engine) override;
   // Builds the canvases, closes the open view on the back keys, scrolls it, and fills its rows.
-  void AfterRoutines(Engine& engine) override;
+  void AfterRoutines(Scene& engine) override;
 
  private:
   struct Row {
@@ -69,7 +70,7 @@ class LocalGamesView final : public Subsystem {
     Row rows[ROWS];
   };
 
-  Panel Build(Engine& engine, const char* rootName, const char* closeName, const char* title, bool twoLines);
+  Panel Build(Scene& engine, const char* rootName, const char* closeName, const char* title, bool twoLines);
   void Open(View view, std::string leaderboardId);
   void Close();
   struct Drag {
@@ -77,8 +78,8 @@ class LocalGamesView final : public Subsystem {
     float startY = 0.0f;  // pixels
     int startFirst = 0;
   };
-  void FitSafeArea(Engine& engine, Panel& panel);
-  void FollowDrag(Engine& engine, const Panel& panel);
+  void FitSafeArea(Scene& engine, Panel& panel);
+  void FollowDrag(Scene& engine, const Panel& panel);
 
   LocalGamesService* _attached = nullptr;
   View _open = View::None;

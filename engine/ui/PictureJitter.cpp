@@ -1,6 +1,6 @@
 #include "engine/ui/PictureJitter.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 
@@ -19,7 +19,7 @@ void PictureJitter::Awake() { _image = object().GetComponent<Image>(); }
 
 void PictureJitter::Update() {
   if (!_image) return;
-  _sinceMove += engine().time().unscaledDeltaTime;
+  _sinceMove += scene().time().unscaledDeltaTime;
   if (_sinceMove < 1.0f / _rate) return;
   _sinceMove = 0.0f;
   auto next = [this] {

@@ -10,7 +10,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
@@ -37,7 +37,7 @@ SceneObject* DescendantNamed(const Transform& parent, std::string_view name, boo
 
 // What a tap names: "Name" is the first object of that name; "A/B/C" an object named C somewhere below one
 // named B somewhere below one named A, so that two screens' buttons of one name can be told apart.
-SceneObject* FindTarget(const Engine& engine, std::string_view path, bool includeInactive) {
+SceneObject* FindTarget(const Scene& engine, std::string_view path, bool includeInactive) {
   const std::size_t slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
   for (const auto& o : engine.objects()) {
@@ -106,13 +106,13 @@ std::optional<std::vector<ScriptedTap>> LoadTaps(const std::string& path, std::s
 
 TapScript::TapScript(std::vector<ScriptedTap> taps) : _taps(std::move(taps)) {}
 
-void TapScript::BeginFrame(Engine& engine) {
+void TapScript::BeginFrame(Scene& engine) {
   // A tap is due in the first frame whose game time reaches it (a millisecond early counts: frame times add up
   // in floating point).
   while (_next < _taps.size() && _taps[_next].t <= engine.time().time + 1e-3) Deliver(engine, _taps[_next++]);
 }
 
-void TapScript::Deliver(Engine& engine, const ScriptedTap& tap) {
+void TapScript::Deliver(Scene& engine, const ScriptedTap& tap) {
   const std::string what = "tap at " + Seconds(engine.time().time) + " s on '" + tap.button + "'";
   SceneObject* object = FindTarget(engine, tap.button, false);
   if (!object) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Subsystem.h"
+#include "engine/scene/Subsystem.h"
 
 namespace engine::ui {
 
@@ -24,11 +24,11 @@ class TapScript : public Subsystem {
  public:
   explicit TapScript(std::vector<ScriptedTap> taps);
   // Delivers every tap whose time has come, at the start of the frame.
-  void BeginFrame(Engine& engine) override;
+  void BeginFrame(Scene& engine) override;
   std::size_t pending() const { return _taps.size() - _next; }
 
  private:
-  void Deliver(Engine& engine, const ScriptedTap& tap);
+  void Deliver(Scene& engine, const ScriptedTap& tap);
   std::vector<ScriptedTap> _taps;
   std::size_t _next = 0;
 };

@@ -5,10 +5,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -37,10 +37,10 @@ struct UiSystem::Textures {
   std::map<std::pair<std::string, bool>, TextureHandle> byPicture;  // (name, repeat)
 };
 
-UiSystem::UiSystem(Engine& engine) : _engine(engine), _textures(std::make_unique<Textures>()) {}
+UiSystem::UiSystem(Scene& engine) : _engine(engine), _textures(std::make_unique<Textures>()) {}
 UiSystem::~UiSystem() = default;
 
-UiSystem& UiSystem::Install(Engine& engine) {
+UiSystem& UiSystem::Install(Scene& engine) {
   if (UiSystem* existing = engine.system<UiSystem>()) return *existing;
   UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
   ui.JoinRenderSystem();
@@ -114,7 +114,7 @@ void UiSystem::SetFocus(Button* button) {
   _keyboardMode = button != nullptr;
 }
 
-void UiSystem::BeginFrame(Engine& engine) {
+void UiSystem::BeginFrame(Scene& engine) {
   JoinRenderSystem();  // a render system added after this one
   if (const InputState* input = engine.service<InputState>()) {
     for (const PointerEvent& e : input->pointerEvents()) HandlePointer(e);

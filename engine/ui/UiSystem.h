@@ -25,15 +25,16 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/Subsystem.h"
 #include "engine/render/OverlayLayer.h"
 #include "engine/render/RenderHandles.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subsystem.h"
 #include "engine/ui/PixelRect.h"
 
 namespace engine {
 class Font;
+class SceneObject;
 }
 
 namespace engine::ui {
@@ -51,14 +52,14 @@ class UiSystem : public Subsystem, public OverlayLayer {
  public:
   static constexpr int OVERLAY_ORDER = 100;
 
-  explicit UiSystem(Engine& engine);
+  explicit UiSystem(Scene& engine);
   ~UiSystem() override;
 
   // Adds the engine's UI system (once; a later call returns the first) and registers it as an overlay layer
   // of the engine's render system (now, or at the first frame after one appears). Call it outside the frame's system
   // hooks (at start-up): adding a system while the loop walks them is not allowed.
-  static UiSystem& Install(Engine& engine);
-  static UiSystem& Of(Engine& engine) { return Install(engine); }
+  static UiSystem& Install(Scene& engine);
+  static UiSystem& Of(Scene& engine) { return Install(engine); }
 
   // The Screen service, or a 720 x 1280 portrait screen when the app provides none (tests, headless runs).
   const Screen& screen() const;
@@ -80,7 +81,7 @@ class UiSystem : public Subsystem, public OverlayLayer {
   void SetFocus(Button* button);
 
   // Subsystem: reads this frame's pointer events and keys from the InputState service, keeps the focus valid.
-  void BeginFrame(Engine& engine) override;
+  void BeginFrame(Scene& engine) override;
   // OverlayLayer: draws every enabled canvas, lowest order first.
   int overlayOrder() const override { return OVERLAY_ORDER; }
   void DrawOverlay(Renderer& renderer, const Screen& screen) override;
@@ -96,7 +97,7 @@ class UiSystem : public Subsystem, public OverlayLayer {
   void JoinRenderSystem();
   const Font* FontFor(const std::string& resourcePath);
 
-  Engine& _engine;
+  Scene& _engine;
   Screen _defaultScreen;
   std::map<int, Ref<Button>> _pressed;  // by pointer id: the button under the press
   Ref<Button> _focus;

@@ -4,9 +4,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/scene/ComponentTypeNames.h"
 #include "engine/scene/SceneObject.h"
 
 namespace game {
@@ -21,9 +21,8 @@ T* FindOrInstantiate(engine::Engine& engine, const char* name, const char* templ
   engine::SceneObject* created = engine.Instantiate(templatePath);
   if (!created) return nullptr;  // the template's own error is logged
   if (T* component = created->GetComponent<T>()) return component;
-  const engine::ComponentType* type = engine::ComponentRegistry::Instance().FindByType(typeid(T));
   engine::LogError("template '" + std::string(templatePath) + "': its root object has no " +
-                   (type ? type->name : std::string("expected")) + " component, so it cannot be used as '" + name + "'");
+                   engine::RegisteredTypeName(typeid(T)) + " component, so it cannot be used as '" + name + "'");
   engine.Destroy(*created);
   return nullptr;
 }

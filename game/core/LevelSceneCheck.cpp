@@ -10,7 +10,8 @@
 
 namespace game {
 
-void LevelSceneCheck::SceneLoaded(engine::Engine& engine) {
+void LevelSceneCheck::SceneLoaded(engine::Scene& loaded) {
+  engine::Engine& engine = engine::EngineOf(loaded);
   const std::string& scene = engine.activeSceneName();
   const auto& levels = GameData::levelVOs();
   const auto level = std::find_if(levels.begin(), levels.end(), [&](const LevelVO& l) { return l.levelId() == scene; });

@@ -49,7 +49,7 @@ void Autopilot::OnPlayerLifeLost() { _relocate = true; }
 void Autopilot::OnExit() { _steering = false; }
 void Autopilot::OnGameOver(GameData::GAME_OVER_REASON) { _steering = false; }
 
-void Autopilot::SceneLoaded(engine::Engine&) {
+void Autopilot::SceneLoaded(engine::Scene&) {
   _route.Reset();
   _index = 0;
   _phase = Phase::Travel;
@@ -70,7 +70,7 @@ engine::Vec3 Autopilot::ReadingForForce(const engine::Vec2& force, const engine:
   return glm::inverse(glm::mat3(calibration)) * calibrated;
 }
 
-void Autopilot::Advance(engine::Engine& engine, const engine::Vec3& ball) {
+void Autopilot::Advance(engine::Scene& engine, const engine::Vec3& ball) {
   const auto& points = _route->waypoints();
   if (_index >= points.size()) return;
   const AutopilotRoute::Waypoint& w = points[_index];
@@ -93,7 +93,7 @@ void Autopilot::Advance(engine::Engine& engine, const engine::Vec3& ball) {
   }
 }
 
-void Autopilot::PressContinue(engine::Engine& engine) {
+void Autopilot::PressContinue(engine::Scene& engine) {
   engine::SceneObject* object = engine.Find(EndLevelScreen::NAME);
   const EndLevelScreen* screen = object ? object->GetComponent<EndLevelScreen>() : nullptr;
   engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
@@ -101,7 +101,7 @@ void Autopilot::PressContinue(engine::Engine& engine) {
   if (ui->TapButton(screen->btnContinue().button())) engine::LogInfo("Autopilot: pressed Continue");
 }
 
-void Autopilot::PressExit(engine::Engine& engine) {
+void Autopilot::PressExit(engine::Scene& engine) {
   engine::SceneObject* object = engine.Find(EndGameScreen::NAME);
   const EndGameScreen* screen = object ? object->GetComponent<EndGameScreen>() : nullptr;
   engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
@@ -109,7 +109,7 @@ void Autopilot::PressExit(engine::Engine& engine) {
   if (ui->TapButton(screen->btnExit().button())) engine::LogInfo("Autopilot: pressed Exit");
 }
 
-bool Autopilot::PressTutorial(engine::Engine& engine) {
+bool Autopilot::PressTutorial(engine::Scene& engine) {
   engine::SceneObject* object = engine.Find(Tutorial::NAME);
   const Tutorial* tutorial = object ? object->GetComponent<Tutorial>() : nullptr;
   engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
@@ -120,7 +120,7 @@ bool Autopilot::PressTutorial(engine::Engine& engine) {
   return true;
 }
 
-void Autopilot::PressStartScreenMenu(engine::Engine& engine) {
+void Autopilot::PressStartScreenMenu(engine::Scene& engine) {
   const StartScreen* screen = nullptr;
   for (const auto& o : engine.objects())
     if ((screen = o->GetComponent<StartScreen>())) break;
@@ -137,7 +137,7 @@ void Autopilot::PressStartScreenMenu(engine::Engine& engine) {
   if (press && ui->TapButton(press->button())) engine::LogInfo("Autopilot: pressed " + press->object().name());
 }
 
-void Autopilot::BeginFrame(engine::Engine& engine) {
+void Autopilot::BeginFrame(engine::Scene& engine) {
   PressStartScreenMenu(engine);
   PressContinue(engine);
   PressExit(engine);

@@ -21,8 +21,8 @@ class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
   ~Autopilot() override;
 
   engine::Vec3 acceleration() const override { return _reading; }
-  void BeginFrame(engine::Engine& engine) override;
-  void SceneLoaded(engine::Engine& engine) override;
+  void BeginFrame(engine::Scene& engine) override;
+  void SceneLoaded(engine::Scene& engine) override;
 
   // The device reading that makes the controls push with this world force (x, z), after calibration.
   static engine::Vec3 ReadingForForce(const engine::Vec2& forceXZ, const engine::Mat4& calibration);
@@ -36,16 +36,16 @@ class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
 
  private:
   // At the results, presses Continue as soon as it takes taps (a rewarded video plays to its end).
-  void PressContinue(engine::Engine& engine);
+  void PressContinue(engine::Scene& engine);
   // On the end-of-game screen, presses Exit as soon as it takes taps.
-  void PressExit(engine::Engine& engine);
+  void PressExit(engine::Scene& engine);
   // While a tutorial is open, presses its calibrate button, then its exit, each as soon as it takes taps;
   // returns whether a tutorial is open (the device stays flat then, so the calibration is the neutral pose).
-  bool PressTutorial(engine::Engine& engine);
+  bool PressTutorial(engine::Scene& engine);
   // On the start screen's menu: Continue when it is enabled, else New Game; on the new-game question, confirm.
-  void PressStartScreenMenu(engine::Engine& engine);
+  void PressStartScreenMenu(engine::Scene& engine);
   enum class Phase { Travel, WaitStep, WaitSeconds };
-  void Advance(engine::Engine& engine, const engine::Vec3& ball);
+  void Advance(engine::Scene& engine, const engine::Vec3& ball);
 
   engine::Vec3 _reading = FLAT;
   engine::Ref<AutopilotRoute> _route;

@@ -164,7 +164,7 @@ TEST(Report, AServiceFileNestedTooDeepIsKeptAsideAndTheNextStartIsClean) {
   const auto errors = first.Report()["errors"];
   ASSERT_EQ(errors.size(), 1u) << first.err;
   const std::string error = errors[0].get<std::string>();
-  EXPECT_NE(error.find(data + "/games-service.json is nested deeper than 128 levels"), std::string::npos) << error;
+  EXPECT_NE(error.find(data + "/games-service.json is nested deeper than 256 levels"), std::string::npos) << error;
   EXPECT_NE(error.find("games-service.json.damaged-1"), std::string::npos) << error;
   std::stringstream aside;
   aside << std::ifstream(data + "/games-service.json.damaged-1", std::ios::binary).rdbuf();

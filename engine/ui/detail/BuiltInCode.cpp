@@ -1,6 +1,6 @@
 #include "engine/ui/detail/BuiltInCode.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,7 +12,7 @@ Color Rgb(std::uint32_t hex, float alpha) {
                static_cast<float>(hex & 0xFF) / 255.0f, alpha);
 }
 
-SceneObject& Node(Engine& engine, const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+SceneObject& Node(Scene& engine, const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
                   Vec2 position, Vec2 size) {
   SceneObject& o = engine.CreateObject(name);
   o.transform().SetParent(&parent.transform(), false);
@@ -24,7 +24,7 @@ SceneObject& Node(Engine& engine, const char* name, SceneObject& parent, Vec2 an
   return o;
 }
 
-SceneObject& Centred(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
+SceneObject& Centred(Scene& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
   return Node(engine, name, parent, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), position, size);
 }
 
@@ -45,7 +45,7 @@ Text& AddText(SceneObject& o, int fontSize, TextAlign align, const Color& color)
   return text;
 }
 
-SceneObject& Root(Engine& engine, const char* name, int order, bool safeArea) {
+SceneObject& Root(Scene& engine, const char* name, int order, bool safeArea) {
   SceneObject& root = engine.CreateObject(name);
   root.SetPersistent();
   auto& canvas = root.AddComponent<Canvas>();

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
-class Engine;
+class Scene;
 class SceneObject;
 }  // namespace engine
 
@@ -20,10 +20,10 @@ namespace engine::ui::detail {
 Color Rgb(std::uint32_t hex, float alpha = 1.0f);
 
 // An object with a rect transform below `parent`.
-SceneObject& Node(Engine& engine, const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+SceneObject& Node(Scene& engine, const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
                   Vec2 position, Vec2 size);
 // Centred in its parent.
-SceneObject& Centred(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size);
+SceneObject& Centred(Scene& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size);
 
 // Decoration does not take taps; only the graphics that must stop them say so.
 Image& AddImage(SceneObject& o, const Color& color, const char* picture = "", float cornerRadius = 0.0f,
@@ -31,6 +31,6 @@ Image& AddImage(SceneObject& o, const Color& color, const char* picture = "", fl
 Text& AddText(SceneObject& o, int fontSize, TextAlign align, const Color& color);
 
 // A persistent root canvas, inactive until its view shows.
-SceneObject& Root(Engine& engine, const char* name, int order, bool safeArea);
+SceneObject& Root(Scene& engine, const char* name, int order, bool safeArea);
 
 }  // namespace engine::ui::detail

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -102,7 +102,7 @@ PixelRect PlaceChild(const PixelRect& parent, const Vec2& parentUnitPixels, cons
   return r;
 }
 
-std::vector<Element> LayOut(const Engine& engine, const Screen& screen) {
+std::vector<Element> LayOut(const Scene& engine, const Screen& screen) {
   std::vector<Canvas*> roots;
   for (const auto& o : engine.objects()) {
     if (!o->activeInHierarchy()) continue;

@@ -8,7 +8,7 @@
 #include "engine/ui/PixelRect.h"
 
 namespace engine {
-class Engine;
+class Scene;
 class SceneObject;
 class Transform;
 struct Screen;
@@ -42,6 +42,6 @@ PixelRect RootRect(const Screen& screen, bool safeArea);
 // The rectangle of an object with a rect transform (or null: it covers its parent) inside its parent's.
 PixelRect PlaceChild(const PixelRect& parent, const Vec2& parentUnitPixels, const RectTransform* rt,
                      const Transform& transform, Vec2& unitPixels);
-std::vector<Element> LayOut(const Engine& engine, const Screen& screen);
+std::vector<Element> LayOut(const Scene& engine, const Screen& screen);
 
 }  // namespace engine::ui::detail

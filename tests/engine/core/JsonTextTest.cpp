@@ -46,10 +46,10 @@ TEST(JsonText, RefusesWhatItCannotReadSayingWhatAndWhere) {
       {"number beyond a double", "[0,\n 1e400]", {"number out of range at line 2, column 2", "(1e400)"}},
       {"negative number beyond a double", "{\"a\": -1e400}", {"number out of range at line 1", "(-1e400)"}},
       {"long number quoted short", "[1" + std::string(500, '0') + "]", {"number out of range", "...)"}},
-      {"array one level too deep", Nested('[', "", ']', MAX_JSON_DEPTH + 1), {"nested deeper than 128 levels"}},
-      {"deep array", Nested('[', "", ']', 100000), {"nested deeper than 128 levels"}},
-      {"deep object", DeepObject(100000), {"nested deeper than 128 levels"}},
-      {"deep and unclosed", std::string(100000, '['), {"nested deeper than 128 levels"}},
+      {"array one level too deep", Nested('[', "", ']', MAX_JSON_DEPTH + 1), {"nested deeper than 256 levels"}},
+      {"deep array", Nested('[', "", ']', 100000), {"nested deeper than 256 levels"}},
+      {"deep object", DeepObject(100000), {"nested deeper than 256 levels"}},
+      {"deep and unclosed", std::string(100000, '['), {"nested deeper than 256 levels"}},
       {"comment where none is allowed", "// note\n[1]", {"not valid JSON at line 1"}},
   };
   for (const Case& c : cases) {
@@ -165,10 +165,10 @@ TEST(JsonText, EveryReaderRefusesHostileTextNamingTheFile) {
     std::string mention;  // "" where each reader words it its own way
   };
   const Document documents[] = {
-      {"deep array", Nested('[', "", ']', 100000), "nested deeper than 128 levels"},
-      {"deep object", DeepObject(100000), "nested deeper than 128 levels"},
+      {"deep array", Nested('[', "", ']', 100000), "nested deeper than 256 levels"},
+      {"deep object", DeepObject(100000), "nested deeper than 256 levels"},
       {"deep value inside", "{\"achievements\": {\"a\": {\"steps\": " + Nested('[', "", ']', 100000) + "}}}",
-       "nested deeper than 128 levels"},
+       "nested deeper than 256 levels"},
       {"number beyond a double", "{\"objects\": [],\n \"a\": 1e400}", "number out of range at line 2"},
       {"negative number beyond a double", "[-1e400]", "number out of range at line 1"},
       {"truncated", "{\"objects\": [", "not valid JSON at line 1"},

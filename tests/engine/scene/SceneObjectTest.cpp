@@ -120,4 +120,37 @@ TEST_F(SceneFixture, DestroyingAParentDestroysItsChildrenOnce) {
   EXPECT_TRUE(engine.objects().empty());
 }
 
+TEST_F(SceneFixture, AChainFiveThousandDeepActivatesAndDestroysInOneWalk) {
+  constexpr int kDepth = 5000;
+  SceneObject* parent = &engine.CreateObject("Top");
+  SceneObject& top = *parent;
+  for (int i = 1; i < kDepth; ++i) {
+    SceneObject& o = engine.CreateObject("Link");
+    o.transform().SetParent(&parent->transform(), false);
+    parent = &o;
+  }
+  SceneObject& bottom = *parent;
+  bottom.AddComponent<Probe>().tag = "bottom";
+  engine.RunFrame(0.016f);
+  calls.clear();
+
+  top.SetActive(false);
+  EXPECT_FALSE(bottom.activeInHierarchy());
+  EXPECT_EQ(engine.Find("Link"), nullptr);
+  top.SetActive(true);
+  EXPECT_TRUE(bottom.activeInHierarchy());
+  bottom.transform().SetParent(nullptr, false);
+  top.SetActive(false);
+  EXPECT_TRUE(bottom.activeInHierarchy()) << "a detached object no longer follows its old ancestors";
+  bottom.transform().SetParent(&top.transform(), false);
+  EXPECT_FALSE(bottom.activeInHierarchy()) << "and follows its new one";
+  EXPECT_EQ(calls, (std::vector<std::string>{"bottom.OnDisable", "bottom.OnEnable", "bottom.OnDisable"}));
+
+  calls.clear();
+  engine.Destroy(top);
+  engine.RunFrame(0.016f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"bottom.OnDestroy"}));
+  EXPECT_TRUE(engine.objects().empty());
+}
+
 }  // namespace

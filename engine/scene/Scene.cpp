@@ -1,0 +1,237 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+void Scene::DestroyEverything() {
+  // Components unsubscribe and release bodies while the systems still exist.
+  for (auto& o : _objects)
+    if (!o->transform().parent()) o->_destroyRequested = true;
+  for (std::size_t i = 0; i < _objects.size(); ++i)
+    if (!_objects[i]->transform().parent()) DestroyNow(*_objects[i]);
+  DeleteEnded();
+  _objects.clear();
+  _systems.clear();
+}
+
+Assets& Scene::assets() const {
+  assert(_assets && "the engine has no content folders (SetAssets)");
+  return *_assets;
+}
+
+SceneObject& Scene::CreateObject(std::string name) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& object = *owned;
+  object._adopted = true;
+  _objects.push_back(std::move(owned));
+  return object;
+}
+
+void Scene::Adopt(std::vector<std::unique_ptr<SceneObject>> built) {
+  std::vector<SceneObject*> order;
+  order.reserve(built.size());
+  for (auto& o : built) {
+    o->_adopted = true;
+    order.push_back(o.get());
+    _objects.push_back(std::move(o));
+  }
+  for (SceneObject* o : order) {
+    if (!o->activeInHierarchy() || o->_destroyRequested) continue;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) Wake(*o->_components[i]);
+  }
+}
+
+void Scene::Wake(Component& c) {
+  if (c._awoken || c._destroyRequested) return;
+  c._awoken = true;
+  c.Awake();
+  _toStart.push_back(Ref<Component>(&c));
+  if (c.isActiveAndEnabled() && !c._enabledCalled) {
+    c._enabledCalled = true;
+    c.OnEnable();
+  }
+}
+
+void Scene::SetComponentActive(Component& c, bool active) {
+  if (!c._awoken) {
+    if (active) Wake(c);
+    return;
+  }
+  if (active && !c._enabledCalled) {
+    c._enabledCalled = true;
+    c.OnEnable();
+  } else if (!active && c._enabledCalled) {
+    c._enabledCalled = false;
+    c.OnDisable();
+  }
+}
+
+void Scene::ObjectActivityChanged(SceneObject& changed) {
+  // Parents before children, without recursion. A subtree whose root kept its state keeps it all, so
+  // the walk stops there. Children are read when their parent is visited: a call below may reparent.
+  std::vector<SceneObject*> pending{&changed};
+  while (!pending.empty()) {
+    SceneObject& object = *pending.back();
+    pending.pop_back();
+    const Transform* parent = object.transform().parent();
+    const bool now = object._active && (!parent || parent->object()._activeInHierarchy);
+    if (now == object._activeInHierarchy) continue;
+    object._activeInHierarchy = now;
+    const auto& children = object.transform().children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->object());
+    if (!object._adopted) continue;
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+      Component& c = *object._components[i];
+      if (c._destroyRequested) continue;
+      if (now) {
+        if (!c._awoken) Wake(c);
+        else if (c._enabled) SetComponentActive(c, true);
+      } else {
+        SetComponentActive(c, false);
+        _routines.StopAll(&c);
+      }
+    }
+  }
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object._destroyRequested) return;
+  object._destroyRequested = true;
+  _destroyQueue.push_back(Ref<SceneObject>(&object));
+}
+
+void Scene::Destroy(Component& component) {
+  if (component._destroyRequested) return;
+  _componentDestroyQueue.push_back(Ref<Component>(&component));
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : _objects)
+    if (o->_adopted && !o->_destroyRequested && o->name() == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+void Scene::ReplaceScene(std::string name, std::vector<std::unique_ptr<SceneObject>> built) {
+  UnloadScene();
+  _sceneName = std::move(name);
+  Adopt(std::move(built));
+}
+
+void Scene::UnloadScene() {
+  // Persistent objects parented under scene objects are detached so they survive.
+  for (std::size_t i = 0; i < _objects.size(); ++i) {
+    SceneObject& o = *_objects[i];
+    if (o.kept()) continue;
+    const std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children)
+      if (child->object().kept()) child->SetParent(nullptr, true);
+  }
+  for (std::size_t i = 0; i < _objects.size(); ++i) {
+    SceneObject& o = *_objects[i];
+    if (!o.kept() && !o.transform().parent()) {
+      o._destroyRequested = true;
+      DestroyNow(o);
+    }
+  }
+  FlushDestroys();
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  if (object.lifetime().Watch().expired()) return;
+  // Every object of the subtree gets its calls first; their lifetimes all end together afterwards.
+  std::vector<SceneObject*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->object());
+  for (SceneObject* o : subtree) {
+    o->_destroyRequested = true;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) DestroyComponentNow(*o->_components[i]);
+  }
+  for (SceneObject* o : subtree) o->lifetime().End();
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+  if (c.lifetime().Watch().expired()) return;
+  c._destroyRequested = true;
+  if (c._enabledCalled) {
+    c._enabledCalled = false;
+    c.OnDisable();
+  }
+  _routines.StopAll(&c);
+  if (c._awoken) c.OnDestroy();
+  _routines.StopAll(&c);  // OnDestroy may have started one
+  ForEachSystem([&](Subsystem& s) { s.ComponentDestroyed(c); });
+  c.lifetime().End();
+}
+
+void Scene::FlushDestroys() {
+  // Destroy calls made inside OnDestroy land in the queues again; loop until they are empty.
+  while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+    auto components = std::move(_componentDestroyQueue);
+    _componentDestroyQueue.clear();
+    for (auto& ref : components)
+      if (Component* c = ref.get()) DestroyComponentNow(*c);
+    auto objects = std::move(_destroyQueue);
+    _destroyQueue.clear();
+    for (auto& ref : objects)
+      if (SceneObject* o = ref.get()) DestroyNow(*o);
+  }
+  DeleteEnded();
+}
+
+void Scene::DeleteEnded() {
+  // Unhook ended objects from the hierarchy while every object still exists, then delete them.
+  for (auto& o : _objects) {
+    if (!o->lifetime().Watch().expired()) continue;
+    const std::vector<Transform*> children = o->transform().children();
+    for (Transform* child : children) child->SetParent(nullptr, false);
+    o->transform().SetParent(nullptr, false);
+  }
+  for (auto& o : _objects) {
+    auto& cs = o->_components;
+    if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->lifetime().Watch().expired(); }) &&
+        !o->lifetime().Watch().expired())
+      cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->lifetime().Watch().expired(); }),
+               cs.end());
+  }
+  _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
+                                [](const auto& o) { return o->lifetime().Watch().expired(); }),
+                 _objects.end());
+}
+
+void Scene::StartPending() {
+  for (std::size_t i = 0; i < _toStart.size(); ++i) {
+    Component* c = _toStart[i].get();
+    if (!c || c->_started || !c->isActiveAndEnabled()) continue;
+    c->_started = true;
+    c->Start();
+  }
+  _toStart.erase(std::remove_if(_toStart.begin(), _toStart.end(),
+                                [](const Ref<Component>& r) { return !r || r->_started; }),
+                 _toStart.end());
+}
+
+void Scene::CallFixedUpdate() {
+  for (std::size_t i = 0; i < _objects.size(); ++i) {
+    SceneObject& o = *_objects[i];
+    if (o._destroyRequested || !o._adopted || !o.activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o._components.size(); ++k) {
+      Component& c = *o._components[k];
+      if (c._started && c._enabled && !c._destroyRequested) c.FixedUpdate();
+    }
+  }
+}
+
+void Scene::CallUpdate() {
+  for (std::size_t i = 0; i < _objects.size(); ++i) {
+    SceneObject& o = *_objects[i];
+    if (o._destroyRequested || !o._adopted || !o.activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o._components.size(); ++k) {
+      Component& c = *o._components[k];
+      if (c._started && c._enabled && !c._destroyRequested) c.Update();
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// The running scene: the objects of the active scene and the persistent ones, their lifecycle, deferred
+// destroys and find by name, and what the objects' components reach through it: time, routines, the
+// random source, the layers, the content, and the systems and services found by type.
+// The platform's Engine is the one scene there is: it drives these phases frame by frame in its order.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/LayerTable.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Subsystem.h"
+
+namespace engine {
+
+class Assets;
+
+class Scene {
+ public:
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // --- Objects -------------------------------------------------------------------------------------
+  // A new empty, active object at the root of the active scene.
+  SceneObject& CreateObject(std::string name);
+  // Requests destruction at the end of the frame (with all children).
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // The first active, not destroyed object with this name, in creation order; null if none.
+  SceneObject* Find(std::string_view name) const;
+  // Every live object (in creation order). Do not keep the reference across frames.
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return _objects; }
+  // Takes objects built by a loader and wakes them (Awake, OnEnable) in order.
+  void Adopt(std::vector<std::unique_ptr<SceneObject>> built);
+  const std::string& activeSceneName() const { return _sceneName; }
+
+  // --- Time, routines, randomness, layers -----------------------------------------------------------
+  const Time& time() const { return _time; }
+  void SetTimeScale(float scale) { _time.timeScale = scale < 0.0f ? 0.0f : scale; }
+  void SetFixedDeltaTime(float dt) { _time.fixedDeltaTime = dt; }
+  RoutineScheduler& routines() { return _routines; }
+  Random& random() { return _random; }
+  LayerTable& layers() { return _layers; }
+  const LayerTable& layers() const { return _layers; }
+
+  // --- Content, systems and services ---------------------------------------------------------------
+  // The content folders (owned by the Engine, which sets them).
+  Assets& assets() const;
+  bool hasAssets() const { return _assets != nullptr; }
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    _systems.push_back(SystemEntry{std::type_index(typeid(T)), std::move(system)});
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    for (const auto& e : _systems)
+      if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.system.get());
+    return nullptr;
+  }
+  // Services the app provides (stored settings, games service...), found by type. Not owned.
+  template <class T>
+  void Provide(T* service) {
+    for (auto& s : _services)
+      if (s.first == std::type_index(typeid(T))) { s.second = service; return; }
+    _services.emplace_back(std::type_index(typeid(T)), service);
+  }
+  template <class T>
+  T* service() const {
+    for (const auto& s : _services)
+      if (s.first == std::type_index(typeid(T))) return static_cast<T*>(s.second);
+    return nullptr;
+  }
+
+  // --- Lifecycle plumbing used by SceneObject and Component ----------------------------------------
+  void Wake(Component& c);
+  void SetComponentActive(Component& c, bool active);
+  // The object's active flag or parent changed: refreshes the active-in-hierarchy state of its subtree
+  // and calls OnEnable/OnDisable (waking what never woke) where it changed. Linear in the subtree.
+  void ObjectActivityChanged(SceneObject& object);
+
+ protected:
+  Scene() = default;
+  // The Engine destroys everything first (DestroyEverything), while it is still the current engine.
+  ~Scene() = default;
+
+  // The phases of a frame, in the order the Engine calls them.
+  Time& mutableTime() { return _time; }
+  // Start for every component woken since the last call that is active and enabled.
+  void StartPending();
+  void CallFixedUpdate();
+  void CallUpdate();
+  // Carries out the destroy requests (those made while destroying too), then deletes what ended.
+  void FlushDestroys();
+
+  // Destroys every object but the persistent ones, then adopts `built` as the scene called `name`.
+  void ReplaceScene(std::string name, std::vector<std::unique_ptr<SceneObject>> built);
+  // Destroys every object, then the systems (before the services and content they use go).
+  void DestroyEverything();
+  void UseAssets(Assets* assets) { _assets = assets; }
+  // By index: a hook may add a system (the new one is called in the same pass).
+  template <class F>
+  void ForEachSystem(F call) {
+    for (std::size_t i = 0; i < _systems.size(); ++i) call(*_systems[i].system);
+  }
+
+ private:
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<Subsystem> system;
+  };
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& c);
+  void DeleteEnded();
+  void UnloadScene();
+
+  Time _time;
+  RoutineScheduler _routines{_time};
+  Random _random;
+  LayerTable _layers;
+  std::vector<std::unique_ptr<SceneObject>> _objects;
+  std::vector<Ref<SceneObject>> _destroyQueue;
+  std::vector<Ref<Component>> _componentDestroyQueue;
+  std::vector<Ref<Component>> _toStart;
+  std::string _sceneName;
+  Assets* _assets = nullptr;
+  std::vector<SystemEntry> _systems;
+  std::vector<std::pair<std::type_index, void*>> _services;
+};
+
+}  // namespace engine
