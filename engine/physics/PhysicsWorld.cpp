@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <array>
@@ -39,7 +40,7 @@ ContactEventType EndType(bool trigger) {
 ColliderShape ColliderShape::Box(Vec3 halfExtents, Vec3 offset, Quat rotation) {
   ColliderShape shape;
   shape.kind = Kind::Box;
-  shape.halfExtents = halfExtents;
+  shape.halfExtents = glm::max(halfExtents, Vec3(MIN_HALF_EXTENT));
   shape.offset = offset;
   shape.rotation = rotation;
   return shape;
@@ -48,7 +49,7 @@ ColliderShape ColliderShape::Box(Vec3 halfExtents, Vec3 offset, Quat rotation) {
 ColliderShape ColliderShape::Sphere(float radius, Vec3 offset) {
   ColliderShape shape;
   shape.kind = Kind::Sphere;
-  shape.radius = radius;
+  shape.radius = std::max(radius, MIN_HALF_EXTENT);
   shape.offset = offset;
   return shape;
 }

@@ -51,6 +51,10 @@ struct ColliderShape {
   Vec3 offset{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
+  // The thinnest a box or sphere is made: a shape scaled to nothing (a flat panel, nested scales that
+  // multiply to zero) still collides as a thin one instead of breaking the physics.
+  static constexpr float MIN_HALF_EXTENT = 1e-4f;
+
   static ColliderShape Box(Vec3 halfExtents, Vec3 offset = Vec3(0.0f), Quat rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f));
   static ColliderShape Sphere(float radius, Vec3 offset = Vec3(0.0f));
   static ColliderShape Mesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices, Vec3 offset = Vec3(0.0f),

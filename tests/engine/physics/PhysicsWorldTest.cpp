@@ -110,6 +110,20 @@ TEST_F(PhysicsWorldTest, SphereFallsAndRestsOnEachKindOfFloor) {
 }
 
 // Without contacts the velocities follow the documented formulas exactly, step by step.
+TEST_F(PhysicsWorldTest, AShapeScaledToNothingStaysAThinOne) {
+  // A floor panel of no thickness and a ball of no size (scales that multiplied to zero).
+  Box(Vec3(0.0f), Vec3(50.0f, 0.0f, 50.0f));
+  const BodyId ball = Ball(Vec3(0.0f, 2.0f, 0.0f));
+  BodyDesc dot;
+  dot.shapes = {ColliderShape::Sphere(0.0f)};
+  dot.pose.position = Vec3(10.0f, 0.0f, 0.0f);
+  world.CreateBody(dot);
+  for (int i = 0; i < 150; ++i) world.Step(kDt);
+  const Vec3 p = world.GetPose(ball).position;
+  EXPECT_NEAR(p.y, 0.5f, 0.05f) << "the ball rests on the panel";
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+}
+
 TEST_F(PhysicsWorldTest, DragAngularDragAndMaxAngularVelocityFollowTheFormulas) {
   struct Case {
     float drag, angularDrag, maxAngularVelocity;
