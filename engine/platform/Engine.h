@@ -11,6 +11,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Subsystem.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/SceneObject.h"
@@ -18,7 +19,6 @@
 namespace engine {
 
 class Assets;
-class Subsystem;
 
 class Engine {
  public:
