@@ -20,14 +20,8 @@
 #include "engine/input/TiltTimeline.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/HeadlessDriver.h"
-#include "engine/services/LocalAdService.h"
-#include "engine/services/LocalAnalyticsClient.h"
-#include "engine/services/LocalGamesService.h"
-#include "engine/services/LocalSocialClient.h"
 #include "engine/services/ServicePump.h"
-#include "engine/services/UrlOpener.h"
 #include "engine/storage/DataDirectory.h"
-#include "engine/storage/Settings.h"
 #include "engine/ui/LocalAdView.h"
 #include "engine/ui/LocalGamesView.h"
 #include "engine/ui/TapScript.h"
@@ -37,7 +31,7 @@
 #include "game/player/Autopilot.h"
 #include "game/screens/StartScreen.h"
 #include "game/services/GamesServiceController.h"
-#include "game/services/VideoAdsController.h"
+#include "game/services/LocalPlatformServices.h"
 
 namespace {
 
@@ -107,26 +101,13 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path dataDir = engine::OpenDataDirectory(options->dataDir);
-  engine::Settings settings(dataDir);
-  engine::LocalGamesService games(dataDir, game::GamesServiceController::LocalServiceConfig());
-  engine::LocalAdService ads(game::VideoAdsController::LocalServiceConfig());
-  engine::LocalAnalyticsClient analytics;
-  engine::LocalSocialClient social;
-  engine::FixedAccelerometer flat;
   // A headless run opens no browser: it only records the addresses (the report lists them).
-  engine::UrlOpener urls(options->headless ? "" : "xdg-open");
+  game::LocalPlatformServices services(dataDir, options->headless ? "" : "xdg-open");
+  engine::FixedAccelerometer flat;
 
   engine::Engine engine;
   engine.random().Seed(options->seed);
-  engine.Provide<engine::Settings>(&settings);
-  engine.Provide<engine::GamesService>(&games);
-  engine.Provide<engine::LocalGamesService>(&games);
-  engine.Provide<engine::UrlOpener>(&urls);
-  engine.Provide<engine::AnalyticsClient>(&analytics);
-  engine.Provide<engine::SocialClient>(&social);
-  // The game calls the ad service; the service pump advances the local one and its view draws it.
-  engine.Provide<engine::AdService>(&ads);
-  engine.Provide<engine::LocalAdService>(&ads);
+  services.ProvideTo(engine);
   if (options->autopilot) {
     engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<game::Autopilot>()));
   } else if (tilt) {

@@ -12,20 +12,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/PhysicsGroundProbe.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/services/LocalAdService.h"
-#include "engine/services/LocalAnalyticsClient.h"
-#include "engine/services/LocalGamesService.h"
-#include "engine/services/LocalSocialClient.h"
 #include "engine/services/ServicePump.h"
-#include "engine/services/UrlOpener.h"
-#include "engine/storage/Settings.h"
 #include "engine/ui/LocalAdView.h"
 #include "engine/ui/LocalGamesView.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
 #include "game/player/Autopilot.h"
 #include "game/services/GamesServiceController.h"
-#include "game/services/VideoAdsController.h"
+#include "game/services/LocalPlatformServices.h"
 
 namespace {
 constexpr int kFrames = 600;
@@ -38,22 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteInput(dir / "scenes" / (std::string(kScene) + ".json"), data, size);
   game::GameData::ResetAllForTests();
 
-  engine::Settings settings({});
-  engine::LocalGamesService games({}, game::GamesServiceController::LocalServiceConfig());
-  engine::LocalAdService ads(game::VideoAdsController::LocalServiceConfig());
-  engine::LocalAnalyticsClient analytics;
-  engine::LocalSocialClient social;
-  engine::UrlOpener urls("");
+  game::LocalPlatformServices services({}, "");
   engine::Screen screen;
   engine::Engine engine;
-  engine.Provide<engine::Settings>(&settings);
-  engine.Provide<engine::GamesService>(&games);
-  engine.Provide<engine::LocalGamesService>(&games);
-  engine.Provide<engine::UrlOpener>(&urls);
-  engine.Provide<engine::AnalyticsClient>(&analytics);
-  engine.Provide<engine::SocialClient>(&social);
-  engine.Provide<engine::AdService>(&ads);
-  engine.Provide<engine::LocalAdService>(&ads);
+  services.ProvideTo(engine);
   engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<game::Autopilot>()));
   engine.AddSystem(std::make_unique<engine::ServicePump>());
   auto& physics = engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
