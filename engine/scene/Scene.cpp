@@ -212,26 +212,24 @@ void Scene::StartPending() {
                  _toStart.end());
 }
 
-void Scene::CallFixedUpdate() {
+template <class F>
+void Scene::ForEachRunningComponent(F call) {
   for (std::size_t i = 0; i < _objects.size(); ++i) {
     SceneObject& o = *_objects[i];
     if (o._destroyRequested || !o._adopted || !o.activeInHierarchy()) continue;
     for (std::size_t k = 0; k < o._components.size(); ++k) {
       Component& c = *o._components[k];
-      if (c._started && c._enabled && !c._destroyRequested) c.FixedUpdate();
+      if (c._started && c._enabled && !c._destroyRequested) call(c);
     }
   }
 }
 
+void Scene::CallFixedUpdate() {
+  ForEachRunningComponent([](Component& c) { c.FixedUpdate(); });
+}
+
 void Scene::CallUpdate() {
-  for (std::size_t i = 0; i < _objects.size(); ++i) {
-    SceneObject& o = *_objects[i];
-    if (o._destroyRequested || !o._adopted || !o.activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < o._components.size(); ++k) {
-      Component& c = *o._components[k];
-      if (c._started && c._enabled && !c._destroyRequested) c.Update();
-    }
-  }
+  ForEachRunningComponent([](Component& c) { c.Update(); });
 }
 
 }  // namespace engine

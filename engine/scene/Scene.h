@@ -114,6 +114,10 @@ class Scene {
     std::type_index type;
     std::unique_ptr<Subsystem> system;
   };
+  // Calls `call` on every started, enabled component of the active, adopted objects (by index: a call may
+  // create objects and components, which wait for the next frame's pass).
+  template <class F>
+  void ForEachRunningComponent(F call);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& c);
   void DeleteEnded();
