@@ -30,6 +30,8 @@ const char* UsageText() {
          "                          collectibles, respawn areas, exit) with its autopilot route, then exit\n"
          "  --window WxH            window (or headless screenshot) size in pixels, e.g. 720x1280; the\n"
          "                          map's size (default: 1024 on the long side, the level's aspect)\n"
+         "  --antialias auto|off|msaa2|msaa4  edge smoothing of the window and screenshots (default: the\n"
+         "                          stored choice, else auto: 4x MSAA on a GPU, none on a software renderer)\n"
          "  --list-levels           print the level table, one level a line, tab-separated:\n"
          "                          index, scene, title, start time, best time\n"
          "  --help, --version\n";
@@ -92,6 +94,14 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       }
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
+    }
+    else if (arg == "--antialias") {
+      if (!value(v)) return std::nullopt;
+      o.antialiasing = engine::AntialiasingFromName(v);
+      if (!o.antialiasing) {
+        error = "--antialias needs auto, off, msaa2 or msaa4, got '" + v + "'";
+        return std::nullopt;
+      }
     }
     else if (arg == "--taps") { if (!value(o.tapsPath)) return std::nullopt; }
     else if (arg == "--content") { if (!value(o.contentDir)) return std::nullopt; }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/Antialiasing.h"
+
 namespace app {
 
 struct Options {
@@ -26,6 +28,7 @@ struct Options {
   std::string screenshotPath;  // empty: no screenshot
   double screenshotAt = -1.0;  // game seconds; set together with screenshotPath
   std::string mapPath;         // top-down overview PNG of the level given by scene; empty: none
+  std::optional<engine::Antialiasing> antialiasing;  // unset: the stored choice
 };
 
 // Parses argv. Returns the options, or nullopt with `error` set to a message for the user.

@@ -1,11 +1,13 @@
 #include "app/Display.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DesktopDriver.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/PhysicsGroundProbe.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/Settings.h"
 
 namespace app {
 
@@ -25,11 +27,32 @@ bool NeedsDisplay(const Options& options) {
   return !options.headless || !options.screenshotPath.empty();
 }
 
+namespace {
+// The stored antialiasing choice (the values of engine::Antialiasing).
+constexpr const char* ANTIALIAS_SETTING = "tiltscape_antialias";
+
+// The command line's choice, else the stored one (a stored value that is none of them is reported and
+// ignored), else auto.
+engine::Antialiasing StoredOrChosenAntialiasing(const Options& options, const engine::Settings* stored) {
+  std::optional<int> value;
+  if (stored && stored->Has(ANTIALIAS_SETTING)) value = stored->Get(ANTIALIAS_SETTING);
+  bool damaged = false;
+  const engine::Antialiasing mode = engine::ChooseAntialiasing(options.antialiasing, value, &damaged);
+  if (damaged) {
+    const std::string file = stored->FilePath().empty() ? engine::Settings::FILE_NAME : stored->FilePath().string();
+    engine::LogWarning(file + ": \"" + ANTIALIAS_SETTING + "\" is " + std::to_string(*value) +
+                       ", not 0 (auto), 1 (off), 2 (msaa2) or 4 (msaa4); using auto");
+  }
+  return mode;
+}
+}  // namespace
+
 std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error) {
   engine::DesktopOptions desktop;
   desktop.screenshotPath = options.screenshotPath;
   desktop.screenshotAt = options.screenshotAt;
   desktop.fps = options.fps;
+  desktop.display.antialiasing = StoredOrChosenAntialiasing(options, engine.service<engine::Settings>());
   // The simulated pose steers, unless a tilt timeline does.
   desktop.driveAccelerometer = !options.headless && options.tiltPath.empty() && !options.autopilot;
   if (options.headless) {

@@ -28,7 +28,7 @@ struct Scene {
   bool ok = false;
   std::string error;
 
-  Scene(bool rain, int msaa) {
+  Scene(bool rain, engine::Antialiasing antialiasing) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::SetVerboseLog(false);
     render = &engine.AddSystem(std::make_unique<engine::RenderSystem>());
@@ -37,7 +37,7 @@ struct Scene {
     options.width = 720;
     options.height = 1280;
     options.highDpi = false;
-    options.msaaSamples = msaa;
+    options.antialiasing = antialiasing;
     ok = render->OpenDisplay(options, &error);
     if (!ok) return;
     screen.size = engine::Vec2(render->device()->drawableSize());
@@ -94,9 +94,10 @@ struct Scene {
   }
 };
 
-// Argument: MSAA samples (the game asks for 4; the software rasteriser pays for each).
+// Argument: the antialiasing as stored in settings (4: 4x MSAA, 1: off, which "auto" picks on a software
+// rasteriser; it pays for each sample).
 void RenderFrames(benchmark::State& state, bool rain, bool moving = false) {
-  Scene scene(rain, static_cast<int>(state.range(0)));
+  Scene scene(rain, engine::AntialiasingFromStored(static_cast<int>(state.range(0))).value_or(engine::Antialiasing::Auto));
   if (!scene.ok) {
     state.SkipWithError(("no GL context: " + scene.error).c_str());
     return;
@@ -121,8 +122,8 @@ void RenderFrames(benchmark::State& state, bool rain, bool moving = false) {
 void BM_Render200Boxes720x1280(benchmark::State& state) { RenderFrames(state, false); }
 void BM_Render200BoxesWithRain720x1280(benchmark::State& state) { RenderFrames(state, true); }
 void BM_Render200BoxesOneMoving720x1280(benchmark::State& state) { RenderFrames(state, false, true); }
-BENCHMARK(BM_Render200Boxes720x1280)->Arg(4)->Arg(0)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render200BoxesWithRain720x1280)->Arg(4)->Arg(0)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render200BoxesOneMoving720x1280)->Arg(4)->Arg(0)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render200Boxes720x1280)->Arg(4)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render200BoxesWithRain720x1280)->Arg(4)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render200BoxesOneMoving720x1280)->Arg(4)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,6 +20,72 @@ SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
 }  // namespace
 
+bool GraphicsDevice::Open(const GraphicsDeviceOptions& options, std::uint32_t windowFlags, int samples,
+                          std::string* error) {
+  std::vector<ContextAttempt> attempts;
+#ifndef __EMSCRIPTEN__
+  if (!options.forceGles) {
+    if (samples > 0) attempts.push_back({false, samples});
+    attempts.push_back({false, 0});
+  }
+#endif
+  if (samples > 0) attempts.push_back({true, samples});
+  attempts.push_back({true, 0});
+
+  *error = "no attempt made";
+  for (const ContextAttempt& attempt : attempts) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        attempt.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
+
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, windowFlags);
+    if (!window) {
+      *error = std::string("cannot create the window: ") + SDL_GetError();
+      continue;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+      *error = std::string("cannot create a GL context: ") + SDL_GetError();
+      SDL_DestroyWindow(window);
+      continue;
+    }
+    const char* missing = nullptr;
+    if (!gl::Load(&missing)) {
+      *error = std::string("the GL driver lacks ") + missing;
+      SDL_GL_DeleteContext(context);
+      SDL_DestroyWindow(window);
+      continue;
+    }
+    _window = window;
+    _context = context;
+    _gles = attempt.gles;
+    _samples = attempt.samples;
+    const auto* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    _glVersion = version ? version : "";
+    _glRenderer = renderer ? renderer : "";
+    return true;
+  }
+  return false;
+}
+
+void GraphicsDevice::Close() {
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(AsWindow(_window));
+  _context = nullptr;
+  _window = nullptr;
+}
+
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptions& options, std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
@@ -41,60 +107,30 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
   if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
 
-  std::vector<ContextAttempt> attempts;
-#ifndef __EMSCRIPTEN__
-  if (!options.forceGles) {
-    if (options.msaaSamples > 0) attempts.push_back({false, options.msaaSamples});
-    attempts.push_back({false, 0});
-  }
-#endif
-  if (options.msaaSamples > 0) attempts.push_back({true, options.msaaSamples});
-  attempts.push_back({true, 0});
-
-  std::string lastError = "no attempt made";
-  for (const ContextAttempt& attempt : attempts) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        attempt.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
-
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
-    if (!window) {
-      lastError = std::string("cannot create the window: ") + SDL_GetError();
-      continue;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-      lastError = std::string("cannot create a GL context: ") + SDL_GetError();
-      SDL_DestroyWindow(window);
-      continue;
-    }
-    const char* missing = nullptr;
-    if (!gl::Load(&missing)) {
-      lastError = std::string("the GL driver lacks ") + missing;
-      SDL_GL_DeleteContext(context);
-      SDL_DestroyWindow(window);
-      continue;
-    }
-    device->_window = window;
-    device->_context = context;
-    device->_gles = attempt.gles;
-    device->_samples = attempt.samples;
-    break;
-  }
-  if (!device->_window) {
+  // The multisample format belongs to the window, and what "auto" means is known only once a context
+  // names its renderer: auto opens without samples in a hidden window first and keeps it on a software
+  // renderer (the cheap case, no second start), or makes the window again with samples on hardware.
+  const bool probe = options.antialiasing == Antialiasing::Auto;
+  std::string reason;
+  if (!device->Open(options, probe ? flags | SDL_WINDOW_HIDDEN : flags,
+                    probe ? 0 : MsaaSamples(options.antialiasing, ""), &reason)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return fail("video (" + device->_videoDriver + "): " + lastError);
+    return fail("video (" + device->_videoDriver + "): " + reason);
   }
+  const int wanted = MsaaSamples(options.antialiasing, device->_glRenderer);
+  if (probe && wanted > 0) {
+    device->Close();
+    if (!device->Open(options, flags, wanted, &reason)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return fail("video (" + device->_videoDriver + "): " + reason);
+    }
+  } else if (probe && !options.offscreen) {
+    SDL_ShowWindow(AsWindow(device->_window));
+  }
+  if (device->_samples > 0) device->_antialiasingText = std::to_string(device->_samples) + "x MSAA";
+  else if (wanted > 0) device->_antialiasingText = "no antialiasing (the driver refused multisampling)";
+  else if (probe) device->_antialiasingText = "no antialiasing (software renderer)";
+  else device->_antialiasingText = "no antialiasing";
 
   device->_windowId = SDL_GetWindowID(AsWindow(device->_window));
   if (options.vsync && !options.offscreen) {
@@ -103,25 +139,19 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
   } else {
     SDL_GL_SetSwapInterval(0);
   }
-  const auto* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
-  const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-  device->_glVersion = version ? version : "";
-  device->_glRenderer = renderer ? renderer : "";
   device->HandleResize();
   device->_creationMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                         static_cast<double>(SDL_GetPerformanceFrequency());
   LogInfo("video: " + device->_videoDriver + ", " + device->_glVersion + " on " + device->_glRenderer + ", " +
-          std::to_string(device->_drawableSize.x) + "x" + std::to_string(device->_drawableSize.y) + " pixels" +
-          (device->_samples > 0 ? ", " + std::to_string(device->_samples) + "x MSAA" : ""));
+          std::to_string(device->_drawableSize.x) + "x" + std::to_string(device->_drawableSize.y) + " pixels, " +
+          device->_antialiasingText);
   return device;
 }
 
 GraphicsDevice::~GraphicsDevice() {
-  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
-  if (_window) {
-    SDL_DestroyWindow(AsWindow(_window));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  if (!_window) return;
+  Close();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void GraphicsDevice::HandleResize() {

@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/Antialiasing.h"
+
 namespace engine {
 
 struct GraphicsDeviceOptions {
@@ -20,7 +22,8 @@ struct GraphicsDeviceOptions {
   bool resizable = true;
   bool highDpi = true;
   bool vsync = true;
-  int msaaSamples = 4;  // 0 for none; falls back to none when the driver refuses
+  // Auto multisamples on hardware only; a multisampled frame falls back to none when the driver refuses.
+  Antialiasing antialiasing = Antialiasing::Auto;
   // Ask for OpenGL ES 3.0 only, as the web build gets; checks the shaders' ES dialect on a desktop.
   bool forceGles = false;
 };
@@ -48,6 +51,8 @@ class GraphicsDevice {
   bool isGles() const { return _gles; }
   bool isOffscreen() const { return _offscreen; }
   int msaaSamples() const { return _samples; }
+  // What the frame got, for the start log: "4x MSAA", "no antialiasing (software renderer)"...
+  const std::string& antialiasingText() const { return _antialiasingText; }
   const std::string& videoDriver() const { return _videoDriver; }
   // GL version and renderer strings as the driver reports them.
   const std::string& glVersion() const { return _glVersion; }
@@ -57,6 +62,10 @@ class GraphicsDevice {
 
  private:
   GraphicsDevice() = default;
+  // Makes the window and a context with `samples` (then none, when refused), core profile first unless
+  // only ES is asked for. False with *error set when nothing could be made.
+  bool Open(const GraphicsDeviceOptions& options, std::uint32_t windowFlags, int samples, std::string* error);
+  void Close();
 
   void* _window = nullptr;
   void* _context = nullptr;
@@ -66,7 +75,7 @@ class GraphicsDevice {
   bool _gles = false;
   bool _offscreen = false;
   int _samples = 0;
-  std::string _videoDriver, _glVersion, _glRenderer;
+  std::string _videoDriver, _glVersion, _glRenderer, _antialiasingText;
   double _creationMs = 0.0;
 };
 

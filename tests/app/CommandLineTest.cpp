@@ -28,6 +28,9 @@ TEST(CommandLine, RefusesBadInputWithAClearMessage) {
       {{"--headless", "--window", "720by1280"}, "--window needs a size"},
       {{"--headless", "--scene", "NoSuchScene"}, "NoSuchScene"},
       {{"--headless", "--tilt"}, "--tilt needs a value"},
+      {{"--headless", "--antialias"}, "--antialias needs a value"},
+      {{"--headless", "--antialias", "msaa8"}, "--antialias needs auto, off, msaa2 or msaa4, got 'msaa8'"},
+      {{"--headless", "--antialias", "MSAA4"}, "got 'MSAA4'"},
   };
   for (const Case& c : cases) {
     const auto run = RunGame(c.args);

@@ -1,10 +1,12 @@
 // The windowed side of the executable: screenshots, and what happens without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "../support/HeadlessRun.h"
@@ -72,6 +74,49 @@ TEST(Screenshot, OptionsComeTogether) {
     EXPECT_NE(run.err.find(c.mention), std::string::npos) << run.err;
   }
   EXPECT_NE(RunGame({"--help"}).out.find("--screenshot FILE --at T"), std::string::npos);
+}
+
+// The start log line names what the frame got; --antialias wins over the stored choice, and a stored value
+// that is no choice is reported, left as it is in the file, and auto used.
+TEST(Screenshot, AntialiasingComesFromTheCommandLineThenTheStoredChoice) {
+  struct Case {
+    const char* stored;  // settings.json
+    std::vector<std::string> option;
+    std::vector<std::string> logged;  // one of these in the video line
+    bool warned;
+  };
+  const Case cases[] = {
+      {"{\"tiltscape_antialias\": 4}", {}, {"4x MSAA", "refused multisampling"}, false},
+      {"{\"tiltscape_antialias\": 4}", {"--antialias", "off"}, {", no antialiasing\n"}, false},
+      {"{\"tiltscape_antialias\": 1}", {"--antialias", "msaa2"}, {"2x MSAA", "refused multisampling"}, false},
+      {"{\"tiltscape_antialias\": 1}", {}, {", no antialiasing\n"}, false},
+      {"{\"tiltscape_antialias\": 3}", {}, {"4x MSAA", "(software renderer)"}, true},
+      {"{}", {"--antialias", "auto"}, {"4x MSAA", "(software renderer)"}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string data = testing_support::MakeTempDir();
+    std::ofstream(data + "/settings.json") << c.stored;
+    std::vector<std::string> args = {"--headless", "--scene", "RenderPixels", "--content", FixturePath("content"),
+                                     "--data-dir", data, "--window", "90x160", "--screenshot", data + "/shot.png",
+                                     "--at", "0"};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    const auto run = RunGame(args);
+    const std::string what = std::string(c.stored) + (c.option.empty() ? "" : " " + c.option[1]);
+    ASSERT_EQ(run.exitCode, 0) << what << ": " << run.err;
+    const std::size_t video = run.err.find("video: ");
+    ASSERT_NE(video, std::string::npos) << run.err;
+    const std::string line = run.err.substr(video, run.err.find('\n', video) + 1 - video);
+    EXPECT_TRUE(std::any_of(c.logged.begin(), c.logged.end(),
+                            [&](const std::string& text) { return line.find(text) != std::string::npos; }))
+        << what << ": " << line;
+    const bool warned = run.err.find("\"tiltscape_antialias\" is 3") != std::string::npos &&
+                        run.err.find("settings.json") != std::string::npos;
+    EXPECT_EQ(warned, c.warned) << what << ": " << run.err;
+    std::stringstream kept;
+    kept << std::ifstream(data + "/settings.json").rdbuf();
+    EXPECT_EQ(kept.str(), c.stored) << "the stored choice is read, never rewritten";
+  }
+  EXPECT_NE(RunGame({"--help"}).out.find("--antialias auto|off|msaa2|msaa4"), std::string::npos);
 }
 
 TEST(Screenshot, UnwritableFileIsAnError) {

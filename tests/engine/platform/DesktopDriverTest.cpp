@@ -32,7 +32,7 @@ class DesktopDriverTest : public ::testing::Test {
     options.display.offscreen = true;
     options.display.width = 90;
     options.display.height = 160;
-    options.display.msaaSamples = 0;
+    options.display.antialiasing = Antialiasing::Off;
   }
   void TearDown() override { game::GameData::ResetAllForTests(); }
 

@@ -185,7 +185,7 @@ TEST(RenderSystemPixels, BackdropRowsAndTheBallWhereTheCameraProjectsIt) {
   options.offscreen = true;
   options.width = 180;
   options.height = 320;
-  options.msaaSamples = 0;  // exact colours at the ball's centre and in the corners
+  options.antialiasing = Antialiasing::Off;  // exact colours at the ball's centre and in the corners
   std::string error;
   if (!render.OpenDisplay(options, &error)) GTEST_SKIP() << "no GL context could be created: " << error;
   Screen screen;
@@ -234,7 +234,7 @@ TEST(RenderSystemPixels, APieceOutOfViewShadowsTheFloorInViewWhileItIsNearEnough
   options.offscreen = true;
   options.width = 90;
   options.height = 160;
-  options.msaaSamples = 0;
+  options.antialiasing = Antialiasing::Off;
   std::string error;
   if (!render.OpenDisplay(options, &error)) GTEST_SKIP() << "no GL context could be created: " << error;
   Screen screen;
