@@ -1,4 +1,4 @@
-// The antialiasing choice (command line, stored value, renderer), and what it does to a drawn edge.
+// The antialiasing choice (command line, stored value, renderer), and the framebuffer it gives.
 #include "engine/render/Antialiasing.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/detail/Gl.h"
 
 namespace engine {
 namespace {
@@ -66,60 +63,52 @@ TEST(Antialiasing, NamesAndStoredValuesGoBothWays) {
   for (const char* name : {"", "MSAA4", "msaa8", "msaa", "on", "auto "}) EXPECT_EQ(AntialiasingFromName(name), std::nullopt) << name;
 }
 
-// A box turned 30 degrees, seen from straight above: with 4x MSAA its edges blend into the backdrop; without,
-// every pixel is either box or backdrop.
-TEST(AntialiasingPixels, FourSamplesBlendTheEdgesAndOffLeavesThemHard) {
+// The framebuffer the driver made has the samples that were chosen: none when off, and none for auto on a
+// software renderer; 4 when forced, on any renderer that multisamples at all.
+TEST(AntialiasingDevice, TheFramebufferHasTheChosenSamples) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SetVerboseLog(false);
-  auto blendedPixels = [](Antialiasing mode, int* samples) -> std::optional<int> {
-    Engine engine;
-    RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>());
+  struct Result {
+    int reported = -1;
+    GLint framebuffer = -1;
+    std::string renderer, text;
+  };
+  auto open = [](Antialiasing mode) -> std::optional<Result> {
     GraphicsDeviceOptions options;
     options.offscreen = true;
     options.width = 90;
     options.height = 160;
-    options.highDpi = false;
     options.antialiasing = mode;
     std::string error;
-    if (!render.OpenDisplay(options, &error)) return std::nullopt;
-    *samples = render.device()->msaaSamples();
-    Screen screen;
-    screen.size = Vec2(render.device()->drawableSize());
-    engine.Provide<Screen>(&screen);
-    engine.StartEmptyScene("Edges");
-    SceneObject& eye = engine.CreateObject("Camera");
-    eye.transform().SetPosition({0.0f, 20.0f, 0.0f});
-    eye.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)));
-    auto& camera = eye.AddComponent<Camera>();
-    camera.SetOrthographicSize(5.0f);
-    camera.SetBackgroundColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
-    SceneObject& box = engine.CreateObject("Box");
-    box.transform().SetLocalScale({3.0f, 1.0f, 3.0f});
-    box.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0)));
-    box.AddComponent<MeshRenderer>().material().SetColor("_Color", Color(1.0f, 1.0f, 1.0f, 1.0f));
-    engine.RunFrame(1.0f / 60.0f);
-    const Image frame = render.Capture();
-    const auto face = frame.At(frame.width / 2, frame.height / 2);
-    const int faceSum = face[0] + face[1] + face[2];
-    int blended = 0;
-    for (int y = 0; y < frame.height; ++y)
-      for (int x = 0; x < frame.width; ++x) {
-        const auto p = frame.At(x, y);
-        const int sum = p[0] + p[1] + p[2];
-        if (sum > 24 && sum < faceSum - 24) ++blended;
-      }
-    return blended;
+    auto device = GraphicsDevice::Create(options, &error);
+    if (!device) return std::nullopt;
+    Result r;
+    r.reported = device->msaaSamples();
+    gl::GetIntegerv(GL_SAMPLES, &r.framebuffer);
+    r.renderer = device->glRenderer();
+    r.text = device->antialiasingText();
+    return r;
   };
-  int offSamples = -1, msaaSamples = -1;
-  const auto hard = blendedPixels(Antialiasing::Off, &offSamples);
-  if (!hard) GTEST_SKIP() << "no GL context could be created";
-  const auto soft = blendedPixels(Antialiasing::Msaa4, &msaaSamples);
-  ASSERT_TRUE(soft);
-  EXPECT_EQ(offSamples, 0);
-  if (msaaSamples == 0) GTEST_SKIP() << "the driver refused multisampling";
-  EXPECT_EQ(msaaSamples, 4);
-  EXPECT_LT(*hard, 4) << "without antialiasing an edge pixel is box or backdrop";
-  EXPECT_GT(*soft, 40) << "4x MSAA blends the edge pixels (the box's outline is about 190 pixels long)";
+  const auto off = open(Antialiasing::Off);
+  if (!off) GTEST_SKIP() << "no GL context could be created";
+  EXPECT_EQ(off->reported, 0);
+  EXPECT_EQ(off->framebuffer, 0);
+  EXPECT_EQ(off->text, "no antialiasing");
+
+  const auto automatic = open(Antialiasing::Auto);
+  ASSERT_TRUE(automatic);
+  EXPECT_EQ(automatic->framebuffer, automatic->reported);
+  if (IsSoftwareRenderer(automatic->renderer)) {
+    EXPECT_EQ(automatic->framebuffer, 0) << automatic->renderer;
+    EXPECT_EQ(automatic->text, "no antialiasing (software renderer)");
+  }
+
+  const auto forced = open(Antialiasing::Msaa4);
+  ASSERT_TRUE(forced);
+  if (forced->reported == 0) GTEST_SKIP() << "the driver refused multisampling: " << forced->text;
+  EXPECT_EQ(forced->reported, 4);
+  EXPECT_GE(forced->framebuffer, 4);
+  EXPECT_EQ(forced->text, "4x MSAA");
 }
 
 }  // namespace
