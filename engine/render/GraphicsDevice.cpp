@@ -134,4 +134,6 @@ void GraphicsDevice::HandleResize() {
 
 void GraphicsDevice::Present() { SDL_GL_SwapWindow(AsWindow(_window)); }
 
+void GraphicsDevice::WaitForDrawing() { gl::Finish(); }
+
 }  // namespace engine

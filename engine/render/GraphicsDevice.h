@@ -41,6 +41,9 @@ class GraphicsDevice {
   void HandleResize();
   // Shows the frame drawn since the last call.
   void Present();
+  // Waits until the GL has carried out everything drawn so far, so that a driver whose swaps do not
+  // block cannot queue frames ahead of the rasteriser.
+  void WaitForDrawing();
 
   // The SDL_Window, for the platform driver (event matching, input); opaque to everyone else.
   void* nativeWindow() const { return _window; }
