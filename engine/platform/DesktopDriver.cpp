@@ -320,13 +320,14 @@ void DesktopDriver::Present() {
     device.Present();
     return;
   }
-  // Unless the swap is known to wait for the display, the frame is finished before it is shown: then the
-  // swap's time is its own, and the rasteriser cannot fall frames behind.
-  if (!_pacer->swapsBlock()) device.WaitForDrawing();
+  // While probing, the frame is finished before it is shown, so that the swap's time is its own.
+  const bool wasProbing = _pacer->probing();
+  if (wasProbing) device.WaitForDrawing();
   const Uint64 start = SDL_GetPerformanceCounter();
   device.Present();
-  const bool wasProbing = _pacer->probing();
   _pacer->RecordSwap(SecondsOf(SDL_GetPerformanceCounter() - start));
+  // Where the swap does not wait, the rasteriser may work on one frame while the next is made, no more.
+  if (_pacer->clockPaced()) device.WaitForPreviousFrame();
   if (wasProbing && !_pacer->probing()) {
     char rate[16];
     std::snprintf(rate, sizeof rate, "%.0f", _pacer->refreshHz());

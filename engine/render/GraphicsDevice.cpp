@@ -117,6 +117,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
 }
 
 GraphicsDevice::~GraphicsDevice() {
+  if (_frameFence) gl::DeleteSync(static_cast<GLsync>(_frameFence));
   if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
   if (_window) {
     SDL_DestroyWindow(AsWindow(_window));
@@ -135,5 +136,16 @@ void GraphicsDevice::HandleResize() {
 void GraphicsDevice::Present() { SDL_GL_SwapWindow(AsWindow(_window)); }
 
 void GraphicsDevice::WaitForDrawing() { gl::Finish(); }
+
+void GraphicsDevice::WaitForPreviousFrame() {
+  if (_frameFence) {
+    // A second at most: a lost fence must not hang the game.
+    constexpr GLuint64 kTimeoutNanoseconds = 1'000'000'000;
+    auto* previous = static_cast<GLsync>(_frameFence);
+    gl::ClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNanoseconds);
+    gl::DeleteSync(previous);
+  }
+  _frameFence = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 }  // namespace engine
