@@ -54,10 +54,10 @@ measure() {
 
 verdict() { awk -v ok="$1" 'BEGIN { print (ok ? "ok" : "MISSED") }'; }
 
-read -r fps mib cores < <(SDL_VIDEODRIVER=offscreen measure "$exe" --scene Workout --screenshot "$work/shot.png" --at 5)
+read -r fps mib cores < <(SDL_VIDEODRIVER=offscreen measure "$exe" --scene Workout --screenshot "$work/shot.png" --at 5 --data-dir "$work/data")
 printf 'offscreen (Workout, screenshot at 5 s), median of %d:\n' "$runs"
-printf '  frames per second %7.1f   goal at most 62 (paced)   %s\n' "$fps" "$(verdict "$(awk -v f="$fps" 'BEGIN { print f <= 62 }')")"
-printf '  peak memory MiB   %7.1f   goal under 150           %s\n' "$mib" "$(verdict "$(awk -v m="$mib" 'BEGIN { print m < 150 }')")"
+printf '  frames per second %7.1f   goal at most 62 (paced)   %s\n' "$fps" "$(verdict "$(awk -v f="$fps" 'BEGIN { print (f <= 62) }')")"
+printf '  peak memory MiB   %7.1f   goal under 150           %s\n' "$mib" "$(verdict "$(awk -v m="$mib" 'BEGIN { print (m < 150) }')")"
 printf '  cores             %7.2f\n' "$cores"
 
 if ! command -v Xvfb >/dev/null; then
@@ -75,8 +75,8 @@ else
   for ((i = 0; i < 50 && ! -s $work/display; ++i)); do sleep 0.1; done
   display=:$(head -n1 "$work/display")
 fi
-read -r fps mib cores < <(DISPLAY=$display measure timeout -s INT "$seconds" "$exe" --scene Workout --window 720x1280)
+read -r fps mib cores < <(DISPLAY=$display measure timeout -s INT "$seconds" "$exe" --scene Workout --window 720x1280 --data-dir "$work/data")
 printf 'window 720x1280 on Xvfb for %s s, median of %d:\n' "$seconds" "$runs"
-printf '  frames per second %7.1f   goal 60 held (58 to 62)  %s\n' "$fps" "$(verdict "$(awk -v f="$fps" 'BEGIN { print f >= 58 && f <= 62 }')")"
-printf '  cores             %7.2f   goal at most 1.5         %s\n' "$cores" "$(verdict "$(awk -v c="$cores" 'BEGIN { print c <= 1.5 }')")"
+printf '  frames per second %7.1f   goal 60 held (58 to 62)  %s\n' "$fps" "$(verdict "$(awk -v f="$fps" 'BEGIN { print (f >= 58 && f <= 62) }')")"
+printf '  cores             %7.2f   goal at most 1.5         %s\n' "$cores" "$(verdict "$(awk -v c="$cores" 'BEGIN { print (c <= 1.5) }')")"
 printf '  peak memory MiB   %7.1f\n' "$mib"
