@@ -28,7 +28,8 @@ figures() {
 import re, sys
 text = open(sys.argv[1]).read()
 m = re.search(r"display: (\d+) frames shown in ([\d.]+) s", text)
-fps = int(m.group(1)) / float(m.group(2)) if m and float(m.group(2)) > 0 else 0.0
+# -1: the game logged no frame count (a build from before the count was logged)
+fps = int(m.group(1)) / float(m.group(2)) if m and float(m.group(2)) > 0 else -1.0
 def field(name):
     f = re.search(re.escape(name) + r": ([\d.:]+)", text)
     return f.group(1) if f else "0"
@@ -53,10 +54,15 @@ measure() {
 }
 
 verdict() { awk -v ok="$1" 'BEGIN { print (ok ? "ok" : "MISSED") }'; }
+# The frames-per-second goal's verdict: $1 the figure, $2 the awk test of f.
+fps_verdict() {
+  if awk -v f="$1" 'BEGIN { exit !(f < 0) }'; then echo "unknown (no frame count in the log)"; return; fi
+  verdict "$(awk -v f="$1" "BEGIN { print ($2) }")"
+}
 
 read -r fps mib cores < <(SDL_VIDEODRIVER=offscreen measure "$exe" --scene Workout --screenshot "$work/shot.png" --at 5 --data-dir "$work/data")
 printf 'offscreen (Workout, screenshot at 5 s), median of %d:\n' "$runs"
-printf '  frames per second %7.1f   goal at most 62 (paced)   %s\n' "$fps" "$(verdict "$(awk -v f="$fps" 'BEGIN { print (f <= 62) }')")"
+printf '  frames per second %7.1f   goal at most 62 (paced)   %s\n' "$fps" "$(fps_verdict "$fps" 'f <= 62')"
 printf '  peak memory MiB   %7.1f   goal under 150           %s\n' "$mib" "$(verdict "$(awk -v m="$mib" 'BEGIN { print (m < 150) }')")"
 printf '  cores             %7.2f\n' "$cores"
 
@@ -77,6 +83,6 @@ else
 fi
 read -r fps mib cores < <(DISPLAY=$display measure timeout -s INT "$seconds" "$exe" --scene Workout --window 720x1280 --data-dir "$work/data")
 printf 'window 720x1280 on Xvfb for %s s, median of %d:\n' "$seconds" "$runs"
-printf '  frames per second %7.1f   goal 60 held (58 to 62)  %s\n' "$fps" "$(verdict "$(awk -v f="$fps" 'BEGIN { print (f >= 58 && f <= 62) }')")"
+printf '  frames per second %7.1f   goal 60 held (58 to 62)  %s\n' "$fps" "$(fps_verdict "$fps" 'f >= 58 && f <= 62')"
 printf '  cores             %7.2f   goal at most 1.5         %s\n' "$cores" "$(verdict "$(awk -v c="$cores" 'BEGIN { print (c <= 1.5) }')")"
 printf '  peak memory MiB   %7.1f\n' "$mib"
