@@ -58,12 +58,16 @@ bool ShowsNothing(const std::string& videoDriver) { return videoDriver == "offsc
 double RefreshRateOf(void* window) {
   const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
   SDL_DisplayMode mode{};
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
-  if (SDL_GetDesktopDisplayMode(display >= 0 ? display : 0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  if (SDL_GetDesktopDisplayMode(display >= 0 ? display : 0, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
   return 0.0;
 }
 
-double SecondsOf(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double SecondsOf(Uint64 ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -327,12 +331,13 @@ void DesktopDriver::Present() {
   device.Present();
   _pacer->RecordSwap(SecondsOf(SDL_GetPerformanceCounter() - start));
   // Where the swap does not wait, the rasteriser may work on one frame while the next is made, no more.
-  if (_pacer->clockPaced()) device.WaitForPreviousFrame();
+  if (!wasProbing && _pacer->clockPaced()) device.WaitForPreviousFrame();
   if (wasProbing && !_pacer->probing()) {
     char rate[16];
     std::snprintf(rate, sizeof rate, "%.0f", _pacer->refreshHz());
     LogInfo(std::string("display: ") + rate + " Hz, " +
-            (_pacer->swapsBlock() ? "the swap waits for the display" : "the swap does not wait: the frame clock paces"));
+            (_pacer->swapsBlock() ? "the swap waits for the display"
+                                  : "the swap does not wait: the frame clock paces"));
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a window from presenting faster than the display refreshes. Over the first frames it learns
 // whether the driver's buffer swap waits for the display (a virtual display, or a driver that claims
-// vsync and returns at once, does not); when it does not, it says how long to sleep before each frame
-// so that frames start one refresh period apart. The deadlines are absolute, so a late wake-up is made
+// vsync and returns at once, does not); until it knows, and from then on where the swap does not wait,
+// it says how long to sleep before each frame so that frames start one refresh period apart. The deadlines are absolute, so a late wake-up is made
 // up by the next frame and the average rate holds without drifting.
 //
 // Pure arithmetic on the times it is given (seconds on one monotonic clock): the driver owns the clock
@@ -24,8 +24,9 @@ class FramePacer {
   bool probing() const { return static_cast<int>(_swaps.size()) < kProbeFrames; }
   // True once the probe found that swaps wait for the display; false while probing.
   bool swapsBlock() const { return _swapsBlock; }
-  // Whether the frame clock, not the swap, holds the rate (while probing the swaps are left to run).
-  bool clockPaced() const { return !probing() && !_swapsBlock; }
+  // Whether the frame clock, not the swap, holds the rate: unless the probe found that swaps block, so
+  // that no frame comes early while the probe runs either.
+  bool clockPaced() const { return !_swapsBlock; }
 
   // How long one buffer swap took. Swaps block when the median of the first kProbeFrames takes at least
   // half a period: a swap that returns at once cannot be what keeps the frame rate down.

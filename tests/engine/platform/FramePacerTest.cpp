@@ -45,7 +45,7 @@ TEST(FramePacerTest, TheProbeTellsSwapsThatWaitFromSwapsThatReturnAtOnce) {
     FramePacer pacer(60.0);
     for (int i = 0; i < FramePacer::kProbeFrames - 1; ++i) pacer.RecordSwap(c.swapSeconds);
     EXPECT_TRUE(pacer.probing()) << c.name;
-    EXPECT_FALSE(pacer.clockPaced()) << c.name;
+    EXPECT_TRUE(pacer.clockPaced()) << c.name;
     pacer.RecordSwap(c.swapSeconds);
     EXPECT_FALSE(pacer.probing()) << c.name;
     EXPECT_EQ(pacer.swapsBlock(), c.blocks) << c.name;
@@ -108,10 +108,16 @@ TEST(FramePacerTest, BlockingSwapsPaceAloneUnlessTheWindowShowsNothing) {
   const double first = RunFrames(pacer, clock, 1, 0.001, false);
   const double last = RunFrames(pacer, clock, 60, 0.001, false);
   EXPECT_NEAR(last - first, 1.0, 1e-9);
-  // While probing, frames are not held back either, except when nothing is shown.
-  FramePacer probing(60.0);
-  EXPECT_DOUBLE_EQ(probing.SleepBefore(0.0, true), 0.0);
-  EXPECT_DOUBLE_EQ(probing.SleepBefore(0.001, true), 0.0);
-  EXPECT_DOUBLE_EQ(probing.SleepBefore(0.002, false), 0.0);
-  EXPECT_NEAR(probing.SleepBefore(0.003, false), 1.0 / 60.0 - 0.001, 1e-12);
+  // Shown again, the swap paces alone.
+  EXPECT_DOUBLE_EQ(pacer.SleepBefore(clock += 0.001, true), 0.0);
+  EXPECT_DOUBLE_EQ(pacer.SleepBefore(clock += 0.001, true), 0.0);
+}
+
+TEST(FramePacerTest, NoFrameComesEarlyWhileTheProbeRuns) {
+  FramePacer pacer(60.0);
+  double clock = 5.0;
+  const double first = RunFrames(pacer, clock, 1, 0.0001);
+  const double last = RunFrames(pacer, clock, FramePacer::kProbeFrames - 1, 0.0001);
+  EXPECT_TRUE(pacer.probing());
+  EXPECT_NEAR(last - first, (FramePacer::kProbeFrames - 1) / 60.0, 1e-9);
 }
