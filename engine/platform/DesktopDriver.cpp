@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <cassert>
+#include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -51,7 +54,20 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
 
 bool ShowsNothing(const std::string& videoDriver) { return videoDriver == "offscreen" || videoDriver == "dummy"; }
 
-constexpr double kMinFrameSeconds = 1.0 / 240.0;  // pacing when the display does not wait for vsync
+// The refresh rate of the display the window is on; 0 when SDL does not know it.
+double RefreshRateOf(void* window) {
+  const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
+  SDL_DisplayMode mode{};
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  if (SDL_GetDesktopDisplayMode(display >= 0 ? display : 0, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 0.0;
+}
+
+double SecondsOf(Uint64 ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -289,30 +305,68 @@ bool DesktopDriver::Frame(float unscaledDeltaTime) {
     }
     return false;
   }
-  if (_render.drawingEnabled()) _render.device()->Present();
+  if (_render.drawingEnabled()) Present();
   return !_engine.quitRequested();
 }
 
+bool DesktopDriver::WindowShowsNothing() const {
+  // An offscreen context is hidden on purpose and a screenshot must be drawn: neither counts.
+  GraphicsDevice* device = _render.device();
+  if (!device || device->isOffscreen() || !_options.screenshotPath.empty()) return false;
+  const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(device->nativeWindow()));
+  return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void DesktopDriver::Present() {
+  GraphicsDevice& device = *_render.device();
+  ++_framesShown;
+  if (!_pacer) {
+    device.Present();
+    return;
+  }
+  // While probing, the frame is finished before it is shown, so that the swap's time is its own.
+  const bool wasProbing = _pacer->probing();
+  if (wasProbing) device.WaitForDrawing();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  device.Present();
+  _pacer->RecordSwap(SecondsOf(SDL_GetPerformanceCounter() - start));
+  // Where the swap does not wait, the rasteriser may work on one frame while the next is made, no more.
+  if (!wasProbing && _pacer->clockPaced()) device.WaitForPreviousFrame();
+  if (wasProbing && !_pacer->probing()) {
+    char rate[16];
+    std::snprintf(rate, sizeof rate, "%.0f", _pacer->refreshHz());
+    LogInfo(std::string("display: ") + rate + " Hz, " +
+            (_pacer->swapsBlock() ? "the swap waits for the display"
+                                  : "the swap does not wait: the frame clock paces"));
+  }
+}
+
 bool DesktopDriver::Run() {
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  const bool paced = SDL_GL_GetSwapInterval() == 0 && !_options.fixedFrameTime;
+  const Uint64 begin = SDL_GetPerformanceCounter();
+  Uint64 last = begin;
+  if (!_options.fixedFrameTime) _pacer.emplace(RefreshRateOf(_render.device()->nativeWindow()));
+  bool hidden = false;
   while (true) {
     float dt = 1.0f / static_cast<float>(_options.fps);
-    if (!_options.fixedFrameTime) {
-      Uint64 now = SDL_GetPerformanceCounter();
-      double seconds = static_cast<double>(now - last) / static_cast<double>(frequency);
-      if (paced && seconds < kMinFrameSeconds) {
-        // No vsync to wait on (a virtual display): do not spin a core.
-        SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - seconds) * 1000.0) + 1);
-        now = SDL_GetPerformanceCounter();
-        seconds = static_cast<double>(now - last) / static_cast<double>(frequency);
+    if (_pacer) {
+      // A hidden window draws nothing until it shows again; its frames still run, paced by the clock.
+      if (WindowShowsNothing() != hidden) {
+        hidden = !hidden;
+        _render.SetDrawingEnabled(!hidden);
       }
+      const double sleep = _pacer->SleepBefore(SecondsOf(SDL_GetPerformanceCounter()), !hidden);
+      if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+      const Uint64 now = SDL_GetPerformanceCounter();
+      dt = static_cast<float>(SecondsOf(now - last));
       last = now;
-      dt = static_cast<float>(seconds);
     }
     if (!Frame(dt)) break;
   }
+  const double wall = SecondsOf(SDL_GetPerformanceCounter() - begin);
+  char summary[96];
+  std::snprintf(summary, sizeof summary, "display: %ld frames shown in %.2f s (%.1f per second)", _framesShown, wall,
+                wall > 0.0 ? static_cast<double>(_framesShown) / wall : 0.0);
+  LogInfo(summary);
   return !_screenshotFailed;
 }
 

@@ -7,11 +7,13 @@
 // engine while it lives, and gives back the ones they replaced when it goes.
 // The loop is split so that a browser build can call Frame from the page's animation frame.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/input/DesktopTilt.h"
 #include "engine/input/FixedAccelerometer.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
 
@@ -47,6 +49,9 @@ class DesktopDriver {
   // (window closed, screenshot saved, or the screenshot could not be written).
   bool Frame(float unscaledDeltaTime);
   // Frames until the run is over, timed by the clock (or fixed). False if the screenshot failed.
+  // Never presents faster than the display refreshes: where the swap does not wait for the display the
+  // frame clock paces, and each frame waits for the previous one's drawing. A minimised or hidden window
+  // draws nothing; its frames keep running (events, game time) at the display's rate.
   bool Run();
 
   bool screenshotFailed() const { return _screenshotFailed; }
@@ -58,6 +63,8 @@ class DesktopDriver {
   struct Sdl;
   void PollEvents();
   void UpdateScreen();
+  bool WindowShowsNothing() const;
+  void Present();
 
   Engine& _engine;
   RenderSystem& _render;
@@ -75,6 +82,8 @@ class DesktopDriver {
   bool _open = false;
   bool _quit = false;
   bool _screenshotFailed = false;
+  std::optional<FramePacer> _pacer;  // set by Run: the frames are paced
+  long _framesShown = 0;
 };
 
 }  // namespace engine

@@ -150,6 +150,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsDeviceOptio
 
 GraphicsDevice::~GraphicsDevice() {
   if (!_window) return;
+  // The fence belongs to the context: it goes first.
+  if (_frameFence) gl::DeleteSync(static_cast<GLsync>(_frameFence));
   Close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -163,5 +165,18 @@ void GraphicsDevice::HandleResize() {
 }
 
 void GraphicsDevice::Present() { SDL_GL_SwapWindow(AsWindow(_window)); }
+
+void GraphicsDevice::WaitForDrawing() { gl::Finish(); }
+
+void GraphicsDevice::WaitForPreviousFrame() {
+  if (_frameFence) {
+    // A second at most: a lost fence must not hang the game.
+    constexpr GLuint64 kTimeoutNanoseconds = 1'000'000'000;
+    auto* previous = static_cast<GLsync>(_frameFence);
+    gl::ClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNanoseconds);
+    gl::DeleteSync(previous);
+  }
+  _frameFence = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 }  // namespace engine

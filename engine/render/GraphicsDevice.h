@@ -44,6 +44,11 @@ class GraphicsDevice {
   void HandleResize();
   // Shows the frame drawn since the last call.
   void Present();
+  // Waits until the GL has carried out everything drawn so far.
+  void WaitForDrawing();
+  // Waits until the frame before the one just presented is drawn, and marks this one: where swaps do
+  // not block, the renderer then runs at most one frame ahead of the rasteriser, never a queue of them.
+  void WaitForPreviousFrame();
 
   // The SDL_Window, for the platform driver (event matching, input); opaque to everyone else.
   void* nativeWindow() const { return _window; }
@@ -69,6 +74,7 @@ class GraphicsDevice {
 
   void* _window = nullptr;
   void* _context = nullptr;
+  void* _frameFence = nullptr;  // the GLsync of the frame last presented, for WaitForPreviousFrame
   std::uint32_t _windowId = 0;
   glm::ivec2 _drawableSize{0};
   glm::ivec2 _windowSize{0};

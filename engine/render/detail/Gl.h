@@ -18,6 +18,7 @@
   X(CLEAR, Clear)                                                                                          \
   X(CLEARCOLOR, ClearColor)                                                                                \
   X(COLORMASK, ColorMask)                                                                                  \
+  X(CLIENTWAITSYNC, ClientWaitSync)                                                                        \
   X(COMPILESHADER, CompileShader)                                                                          \
   X(CREATEPROGRAM, CreateProgram)                                                                          \
   X(CREATESHADER, CreateShader)                                                                            \
@@ -26,6 +27,7 @@
   X(DELETEFRAMEBUFFERS, DeleteFramebuffers)                                                                \
   X(DELETEPROGRAM, DeleteProgram)                                                                          \
   X(DELETESHADER, DeleteShader)                                                                            \
+  X(DELETESYNC, DeleteSync)                                                                                \
   X(DELETETEXTURES, DeleteTextures)                                                                        \
   X(DELETEVERTEXARRAYS, DeleteVertexArrays)                                                                \
   X(DEPTHFUNC, DepthFunc)                                                                                  \
@@ -35,6 +37,7 @@
   X(DRAWELEMENTS, DrawElements)                                                                            \
   X(ENABLE, Enable)                                                                                        \
   X(ENABLEVERTEXATTRIBARRAY, EnableVertexAttribArray)                                                      \
+  X(FENCESYNC, FenceSync)                                                                                  \
   X(FINISH, Finish)                                                                                        \
   X(FRAMEBUFFERTEXTURE2D, FramebufferTexture2D)                                                            \
   X(FRONTFACE, FrontFace)                                                                                  \
