@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -31,6 +30,17 @@ struct Font::Impl {
 namespace {
 
 std::atomic<std::uint64_t> g_nextFontId{1};
+
+// The whole file in one read; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
 
 std::uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
   std::uint64_t h = 14695981039346656037ull;
@@ -137,12 +147,11 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, bytes)) {
     if (error) *error = "font " + path + ": cannot open the file";
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return Make(std::move(bytes), path, AtlasPath(path), error);
 }
 
@@ -310,9 +319,8 @@ bool Font::UseAtlasFile(const std::string& path, std::string* why) {
     if (why) *why = "font atlas " + path + ": " + what;
     return false;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open the file");
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, bytes)) return fail("cannot open the file");
   if (bytes.size() < kAtlasHeaderSize) return fail("truncated header");
   if (std::memcmp(bytes.data(), kAtlasMagic, sizeof kAtlasMagic) != 0) return fail("not a font atlas file");
   ByteReader r(bytes);
