@@ -181,19 +181,19 @@ std::unique_ptr<Font> Font::Make(std::vector<unsigned char> ttf, const std::stri
   font->_ascent = static_cast<float>(ascent) * font->_scale;
   font->_lineHeight = static_cast<float>(ascent - descent + lineGap) * font->_scale;
 
-  bool baked = false;
+  bool fromFile = false;
   if (!atlasPath.empty()) {
     std::error_code ec;
     std::string why;
     if (!std::filesystem::exists(atlasPath, ec)) {
       LogInfo("font " + name + ": no baked atlas " + atlasPath + ", baking it");
     } else if (font->UseAtlasFile(atlasPath, &why)) {
-      baked = true;
+      fromFile = true;
     } else {
       LogWarning(why + "; baking the font's atlas instead");
     }
   }
-  if (!baked && !font->Bake(check, error)) return nullptr;
+  if (!fromFile && !font->Bake(check, error)) return nullptr;
   font->_id = g_nextFontId++;
   return font;
 }
