@@ -2,14 +2,16 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/detail/TrueTypeCheck.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -28,6 +30,65 @@ struct Font::Impl {
 namespace {
 
 std::atomic<std::uint64_t> g_nextFontId{1};
+
+// The whole file in one read; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+std::uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// The baked atlas file, little-endian:
+//   header: "TSFA", format version (u32), FNV-1a hash of the .ttf (u64), its size in bytes (u64),
+//           bake size and distance range (f32 each), atlas width, height and glyph count (u32 each)
+//   glyphs: codepoint (u32), advance, offset x/y, extent x/y, uv min x/y, uv max x/y (f32 each),
+//           visible (u32: 0 or 1); strictly rising codepoints
+//   pixels: width * height bytes, row by row
+// A change to the baking (codepoints, packing, field) must raise the version so that old files go stale.
+constexpr char kAtlasMagic[4] = {'T', 'S', 'F', 'A'};
+constexpr std::uint32_t kAtlasVersion = 1;
+constexpr std::size_t kAtlasHeaderSize = 4 + 4 + 8 + 8 + 4 * 2 + 4 * 3;
+constexpr std::size_t kAtlasGlyphSize = 4 + 4 * 9 + 4;
+constexpr std::uint32_t kMaxAtlasSide = 4096;
+
+class ByteWriter {
+ public:
+  template <typename T>
+  void Put(T v) {
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    bytes.insert(bytes.end(), b, b + sizeof(T));
+  }
+  std::vector<unsigned char> bytes;
+};
+
+// Reads fields in order; the caller has checked the size of the file first.
+class ByteReader {
+ public:
+  explicit ByteReader(const std::vector<unsigned char>& bytes) : _bytes(bytes) {}
+  template <typename T>
+  T Get() {
+    T v;
+    std::memcpy(&v, _bytes.data() + _at, sizeof(T));
+    _at += sizeof(T);
+    return v;
+  }
+  std::size_t at() const { return _at; }
+
+ private:
+  const std::vector<unsigned char>& _bytes;
+  std::size_t _at = 0;
+};
 
 // Printable ASCII, Latin-1 and a few signs the game's texts may use.
 std::vector<std::uint32_t> BakedCodepoints() {
@@ -86,19 +147,24 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, bytes)) {
     if (error) *error = "font " + path + ": cannot open the file";
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return FromMemory(std::move(bytes), path, error);
+  return Make(std::move(bytes), path, AtlasPath(path), error);
 }
 
 std::unique_ptr<Font> Font::FromMemory(std::vector<unsigned char> ttf, const std::string& name, std::string* error) {
+  return Make(std::move(ttf), name, std::string(), error);
+}
+
+std::unique_ptr<Font> Font::Make(std::vector<unsigned char> ttf, const std::string& name, const std::string& atlasPath,
+                                 std::string* error) {
   std::unique_ptr<Font> font(new Font());
   font->_name = name;
   font->_ttf = std::move(ttf);
+  font->_ttfHash = Fnv1a(font->_ttf);
   font->_impl = std::make_unique<Impl>();
   // The library reads the file without bounds checks: everything it will read is checked first.
   detail::TrueTypeCheck check(font->_ttf);
@@ -108,19 +174,32 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<unsigned char> ttf, const std
     if (error) *error = "font " + name + ": " + fault;
     return nullptr;
   }
-  if (!font->Bake(check, error)) return nullptr;
+  const stbtt_fontinfo& info = font->_impl->info;
+  font->_scale = stbtt_ScaleForMappingEmToPixels(&info, font->_bakeSize);
+  int ascent = 0, descent = 0, lineGap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+  font->_ascent = static_cast<float>(ascent) * font->_scale;
+  font->_lineHeight = static_cast<float>(ascent - descent + lineGap) * font->_scale;
+
+  bool fromFile = false;
+  if (!atlasPath.empty()) {
+    std::error_code ec;
+    std::string why;
+    if (!std::filesystem::exists(atlasPath, ec)) {
+      LogInfo("font " + name + ": no baked atlas " + atlasPath + ", baking it");
+    } else if (font->UseAtlasFile(atlasPath, &why)) {
+      fromFile = true;
+    } else {
+      LogWarning(why + "; baking the font's atlas instead");
+    }
+  }
+  if (!fromFile && !font->Bake(check, error)) return nullptr;
   font->_id = g_nextFontId++;
   return font;
 }
 
 bool Font::Bake(detail::TrueTypeCheck& check, std::string* error) {
   const stbtt_fontinfo& info = _impl->info;
-  _scale = stbtt_ScaleForMappingEmToPixels(&info, _bakeSize);
-  int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-  _ascent = static_cast<float>(ascent) * _scale;
-  _lineHeight = static_cast<float>(ascent - descent + lineGap) * _scale;
-
   struct Bitmap {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -198,6 +277,101 @@ bool Font::Bake(detail::TrueTypeCheck& check, std::string* error) {
     stbtt_FreeSDF(bm.pixels, nullptr);
   }
   std::sort(_glyphs.begin(), _glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+  return true;
+}
+
+std::string Font::AtlasPath(const std::string& fontPath) {
+  return std::filesystem::path(fontPath).replace_extension(".atlas").string();
+}
+
+bool Font::SaveAtlas(const std::string& path, std::string* error) const {
+  ByteWriter w;
+  for (char c : kAtlasMagic) w.Put(c);
+  w.Put(kAtlasVersion);
+  w.Put(_ttfHash);
+  w.Put(static_cast<std::uint64_t>(_ttf.size()));
+  w.Put(_bakeSize);
+  w.Put(_padding);
+  w.Put(static_cast<std::uint32_t>(_atlasWidth));
+  w.Put(static_cast<std::uint32_t>(_atlasHeight));
+  w.Put(static_cast<std::uint32_t>(_glyphs.size()));
+  for (const Glyph& g : _glyphs) {
+    w.Put(g.codepoint);
+    for (float f : {g.advance, g.offset.x, g.offset.y, g.extent.x, g.extent.y, g.uvMin.x, g.uvMin.y, g.uvMax.x,
+                    g.uvMax.y}) {
+      w.Put(f);
+    }
+    w.Put(static_cast<std::uint32_t>(g.visible));
+  }
+  w.bytes.insert(w.bytes.end(), _atlas.begin(), _atlas.end());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
+  out.close();
+  if (!out) {
+    if (error) *error = "font atlas " + path + ": cannot write the file";
+    return false;
+  }
+  return true;
+}
+
+bool Font::UseAtlasFile(const std::string& path, std::string* why) {
+  auto fail = [&](const std::string& what) {
+    if (why) *why = "font atlas " + path + ": " + what;
+    return false;
+  };
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, bytes)) return fail("cannot open the file");
+  if (bytes.size() < kAtlasHeaderSize) return fail("truncated header");
+  if (std::memcmp(bytes.data(), kAtlasMagic, sizeof kAtlasMagic) != 0) return fail("not a font atlas file");
+  ByteReader r(bytes);
+  for (std::size_t i = 0; i < sizeof kAtlasMagic; ++i) r.Get<char>();
+  if (const auto version = r.Get<std::uint32_t>(); version != kAtlasVersion) {
+    return fail("format version " + std::to_string(version) + ", expected " + std::to_string(kAtlasVersion));
+  }
+  const auto hash = r.Get<std::uint64_t>();
+  const auto ttfSize = r.Get<std::uint64_t>();
+  if (hash != _ttfHash || ttfSize != _ttf.size()) return fail("made from another font file (stale)");
+  const auto bakeSize = r.Get<float>();
+  const auto padding = r.Get<float>();
+  if (bakeSize != _bakeSize || padding != _padding) return fail("baked at another size or distance range");
+  const auto width = r.Get<std::uint32_t>(), height = r.Get<std::uint32_t>(), count = r.Get<std::uint32_t>();
+  if (width == 0 || height == 0 || width > kMaxAtlasSide || height > kMaxAtlasSide) {
+    return fail("atlas size " + std::to_string(width) + "x" + std::to_string(height) + " out of range");
+  }
+  if (count == 0 || count > BakedCodepoints().size()) return fail("glyph count " + std::to_string(count) + " out of range");
+  const std::uint64_t expected = kAtlasHeaderSize + std::uint64_t{count} * kAtlasGlyphSize +
+                                 std::uint64_t{width} * height;
+  if (bytes.size() != expected) {
+    return fail(std::to_string(bytes.size()) + " bytes, expected " + std::to_string(expected));
+  }
+  std::vector<Glyph> glyphs(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Glyph& g = glyphs[i];
+    g.codepoint = r.Get<std::uint32_t>();
+    float f[9];
+    for (float& v : f) v = r.Get<float>();
+    const auto visible = r.Get<std::uint32_t>();
+    const std::string where = "glyph " + std::to_string(i) + ": ";
+    if (i > 0 && g.codepoint <= glyphs[i - 1].codepoint) return fail(where + "codepoints out of order");
+    for (float v : f) {
+      if (!std::isfinite(v)) return fail(where + "a metric is not a finite number");
+    }
+    if (visible > 1) return fail(where + "visible flag is neither 0 nor 1");
+    g.advance = f[0];
+    g.offset = Vec2(f[1], f[2]);
+    g.extent = Vec2(f[3], f[4]);
+    g.uvMin = Vec2(f[5], f[6]);
+    g.uvMax = Vec2(f[7], f[8]);
+    g.visible = visible == 1;
+    const bool uvInside = g.uvMin.x >= 0.0f && g.uvMin.y >= 0.0f && g.uvMax.x <= 1.0f && g.uvMax.y <= 1.0f &&
+                          g.uvMin.x <= g.uvMax.x && g.uvMin.y <= g.uvMax.y;
+    if (g.extent.x < 0.0f || g.extent.y < 0.0f || !uvInside) return fail(where + "outside the atlas");
+  }
+  std::vector<std::uint8_t> pixels(bytes.begin() + static_cast<std::ptrdiff_t>(r.at()), bytes.end());
+  _glyphs = std::move(glyphs);
+  _atlas = std::move(pixels);
+  _atlasWidth = static_cast<int>(width);
+  _atlasHeight = static_cast<int>(height);
   return true;
 }
 

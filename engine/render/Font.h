@@ -1,6 +1,8 @@
 #pragma once
 // A TrueType font baked once into a signed-distance glyph atlas, so text stays crisp at every size;
 // text measuring and layout. Needs no GL context (the renderer uploads the atlas when first used).
+// Baking takes a noticeable part of start-up, so the build bakes the content's fonts ahead (SaveAtlas)
+// and Load takes the atlas file beside the font when it was made from that very font.
 //
 // Layout coordinates are pixels (or any unit: `size` is the em size in that unit), x to the right and
 // y down, relative to an anchor point that the alignment chooses (see TextLayoutOptions).
@@ -51,13 +53,25 @@ struct TextOutline {
 
 class Font {
  public:
-  // Reads and bakes a .ttf file. On failure returns null and sets *error (naming the file).
+  // Reads a .ttf file and takes its atlas from AtlasPath(path), or bakes it when that file is missing,
+  // made from another font or damaged (saying so in the log). On failure returns null and sets *error
+  // (naming the file).
   static std::unique_ptr<Font> Load(const std::string& path, std::string* error);
+  // Reads and bakes a font.
   static std::unique_ptr<Font> FromMemory(std::vector<unsigned char> ttf, const std::string& name,
                                           std::string* error);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
+
+  // Where Load looks for the baked atlas of the font at fontPath: beside it, extension ".atlas".
+  static std::string AtlasPath(const std::string& fontPath);
+  // Writes the atlas and glyph metrics for Load. On failure returns false and sets *error (naming the file).
+  bool SaveAtlas(const std::string& path, std::string* error) const;
+  // Takes the atlas and glyph metrics from a file SaveAtlas wrote for this same font. Returns false, with
+  // *why naming the file and what is wrong, when it is unreadable, damaged or from another font or
+  // version; the font is then unchanged.
+  bool UseAtlasFile(const std::string& path, std::string* why);
 
   TextLayout Layout(std::string_view utf8, const TextLayoutOptions& options) const;
   // Width and height of the laid-out text.
@@ -78,6 +92,8 @@ class Font {
  private:
   struct Glyph;
   Font() = default;
+  static std::unique_ptr<Font> Make(std::vector<unsigned char> ttf, const std::string& name,
+                                    const std::string& atlasPath, std::string* error);
   bool Bake(detail::TrueTypeCheck& check, std::string* error);
   const Glyph* Find(std::uint32_t codepoint) const;
   float Kern(std::uint32_t a, std::uint32_t b) const;
@@ -93,6 +109,7 @@ class Font {
   float _padding = 6.0f;
   float _ascent = 0.0f, _lineHeight = 0.0f;  // in baked pixels
   float _scale = 1.0f;                        // font units to baked pixels
+  std::uint64_t _ttfHash = 0;                 // of the .ttf bytes, to match baked atlas files
   std::uint64_t _id = 0;
 };
 
