@@ -12,7 +12,8 @@
 
 namespace engine {
 namespace {
-const std::vector<std::string> kExtensions = {".wav", ".ogg"};
+// The built-in clips ship as Ogg; WAV stays readable for mods and tests. Within one folder the Ogg wins.
+const std::vector<std::string> kExtensions = {".ogg", ".wav"};
 }  // namespace
 
 AudioSystem::AudioSystem(AudioSystemOptions options) : _options(std::move(options)) {
@@ -72,7 +73,7 @@ AudioClipRef AudioSystem::Load(std::string_view resourcePath) {
   } else if (!file.fault.empty()) {
     LogError("audio: clip '" + path + "': " + file.fault);
   } else {
-    LogError("audio: clip '" + path + "' not found (no .wav or .ogg under " + DescribeFolders(_options.contentRoots) +
+    LogError("audio: clip '" + path + "' not found (no .ogg or .wav under " + DescribeFolders(_options.contentRoots) +
              ")");
   }
   return entry;
