@@ -15,11 +15,12 @@
 
 namespace {
 
-synth::Signal Sweep(size_t frames, int sampleRate) {
+// A 440 Hz tone that swells and fades twice a second: well inside what Vorbis keeps.
+synth::Signal Tone(size_t frames, int sampleRate) {
   synth::Signal signal(frames);
   for (size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / sampleRate;
-    signal[i] = static_cast<float>(0.6 * std::sin(2.0 * M_PI * (220.0 + 200.0 * t) * t));
+    signal[i] = static_cast<float>(0.6 * std::sin(2.0 * M_PI * 440.0 * t) * (0.6 + 0.4 * std::sin(2.0 * M_PI * 2.0 * t)));
   }
   return signal;
 }
@@ -36,11 +37,11 @@ TEST(ClipWriter, WritesEveryFrameInTheFormatCloseToTheSignal) {
   };
   const int rate = 44100;
   for (const auto& f : formats) {
-    // A tiny clip, one that ends mid-page, and one longer than a single write (a song's length crashed
-    // the Vorbis encoder when it went in at once).
-    for (const size_t frames : {size_t{1}, size_t{1000}, size_t{30 * rate + 321}}) {
+    // A tiny clip, one that ends mid-page, and one of a song's length (it crashed the Vorbis encoder
+    // when it went in as one write).
+    for (const size_t frames : {size_t{1}, size_t{1000}, size_t{120 * rate + 321}}) {
       SCOPED_TRACE(std::string(synth::Extension(f.format)) + ", " + std::to_string(frames) + " frames");
-      const synth::Signal signal = Sweep(frames, rate);
+      const synth::Signal signal = Tone(frames, rate);
       const std::filesystem::path path = dir.Path() / ("clip" + std::to_string(frames) + synth::Extension(f.format));
       std::string error;
       ASSERT_TRUE(synth::WriteClip(path, signal, rate, f.format, error)) << error;
@@ -72,7 +73,7 @@ TEST(ClipWriter, NamesTheFileAndLeavesNothingWhenItCannotWrite) {
   engine::testing::TempDir dir;
   const std::filesystem::path path = dir.Path() / "missing-folder" / "clip.ogg";
   std::string error;
-  EXPECT_FALSE(synth::WriteClip(path, Sweep(100, 8000), 8000, synth::ClipFormat::OggVorbis, error));
+  EXPECT_FALSE(synth::WriteClip(path, Tone(100, 8000), 8000, synth::ClipFormat::OggVorbis, error));
   EXPECT_NE(error.find(path.string()), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
 }
