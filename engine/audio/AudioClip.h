@@ -34,8 +34,10 @@ class AudioClip {
   int64_t _frames;
   int _sampleRate;
   int _channels;
-  // Device buffer holding the samples; 0 when no device plays (silent backend) or after the system closed.
+  // Device buffer holding the samples, made when a voice first takes the clip; 0 before that, when no
+  // device plays (silent backend) or after the system closed.
   mutable unsigned _deviceBuffer = 0;
+  mutable bool _decodeTried = false;
 };
 
 // Null when the clip could not be loaded: a source given a null clip stays silent and never plays.

@@ -36,7 +36,7 @@ void AudioSource::SetClip(AudioClipRef clip) {
   if (_deviceSource) {
     // A buffer cannot be swapped under a playing source.
     alSourceStop(_deviceSource);
-    alSourcei(_deviceSource, AL_BUFFER, clip ? static_cast<ALint>(clip->_deviceBuffer) : 0);
+    alSourcei(_deviceSource, AL_BUFFER, clip && _system ? static_cast<ALint>(_system->DeviceBuffer(*clip)) : 0);
   }
   _clip = std::move(clip);
   _state = State::Stopped;

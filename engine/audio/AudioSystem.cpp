@@ -12,7 +12,8 @@
 
 namespace engine {
 namespace {
-const std::vector<std::string> kExtensions = {".wav", ".ogg"};
+// The built-in clips ship as Ogg; WAV stays readable for mods and tests. Within one folder the Ogg wins.
+const std::vector<std::string> kExtensions = {".ogg", ".wav"};
 }  // namespace
 
 AudioSystem::AudioSystem(AudioSystemOptions options) : _options(std::move(options)) {
@@ -72,25 +73,37 @@ AudioClipRef AudioSystem::Load(std::string_view resourcePath) {
   } else if (!file.fault.empty()) {
     LogError("audio: clip '" + path + "': " + file.fault);
   } else {
-    LogError("audio: clip '" + path + "' not found (no .wav or .ogg under " + DescribeFolders(_options.contentRoots) +
+    LogError("audio: clip '" + path + "' not found (no .ogg or .wav under " + DescribeFolders(_options.contentRoots) +
              ")");
   }
   return entry;
 }
 
 AudioClipRef AudioSystem::LoadFile(const std::string& resourcePath, const std::filesystem::path& file) {
-  // The silent backend only needs the length, so it reads the header alone.
+  // Only the header now: the samples are decoded when a voice first takes the clip (DeviceBuffer).
   detail::ClipFileData data;
-  std::string problem = detail::ReadClipFile(file, _device != nullptr, data);
-  unsigned buffer = 0;
-  if (problem.empty() && _device) buffer = _device->CreateBuffer(data.samples, data.channels, data.sampleRate, problem);
-  if (!problem.empty()) {
+  if (const std::string problem = detail::ReadClipFile(file, false, data); !problem.empty()) {
     LogError("audio: clip '" + resourcePath + "' cannot be read from " + file.string() + ": " + problem);
     return nullptr;
   }
-  auto clip = std::make_shared<AudioClip>(resourcePath, file, data.frames, data.sampleRate, data.channels);
-  clip->_deviceBuffer = buffer;
-  return clip;
+  return std::make_shared<AudioClip>(resourcePath, file, data.frames, data.sampleRate, data.channels);
+}
+
+unsigned AudioSystem::DeviceBuffer(const AudioClip& clip) {
+  if (!_device || clip._decodeTried) return clip._deviceBuffer;
+  // Clips made directly (not loaded here) have no file to decode and stay silent.
+  const auto own = _clips.find(clip.ResourcePath());
+  if (own == _clips.end() || own->second.get() != &clip) return 0;
+  clip._decodeTried = true;
+  detail::ClipFileData data;
+  std::string problem = detail::ReadClipFile(clip.File(), true, data);
+  if (problem.empty() && (data.frames != clip.Frames() || data.channels != clip.Channels()))
+    problem = "it changed since it was loaded";
+  if (problem.empty()) clip._deviceBuffer = _device->CreateBuffer(data.samples, data.channels, data.sampleRate, problem);
+  if (!problem.empty())
+    LogError("audio: clip '" + clip.ResourcePath() + "' cannot be decoded from " + clip.File().string() + ": " +
+             problem + "; it plays silently");
+  return clip._deviceBuffer;
 }
 
 std::unique_ptr<AudioSource> AudioSystem::CreateSource() {

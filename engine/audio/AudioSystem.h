@@ -37,7 +37,7 @@ class AudioSystem {
   // The output device's name, or "silent".
   const std::string& BackendName() const { return _backendName; }
 
-  // The clip at <root>/<resourcePath>.wav (or .ogg) in the first content root that has one, loaded once
+  // The clip at <root>/<resourcePath>.ogg (or .wav) in the first content root that has one, loaded once
   // and cached. A missing or unreadable clip logs an error naming the path and gives null (plays silently).
   // With no content roots at all every clip is null, and a single warning says so.
   AudioClipRef Load(std::string_view resourcePath);
@@ -57,6 +57,9 @@ class AudioSystem {
   friend class AudioSource;
   void Forget(AudioSource* source, unsigned deviceSource);
   AudioClipRef LoadFile(const std::string& resourcePath, const std::filesystem::path& file);
+  // The device buffer of a clip this system loaded, decoded the first time a voice takes the clip (so a
+  // song costs memory and decoding time only once it plays); 0 without a device or when it cannot be read.
+  unsigned DeviceBuffer(const AudioClip& clip);
 
   AudioSystemOptions _options;
   std::unique_ptr<detail::OpenAlDevice> _device;

@@ -1,4 +1,5 @@
-// Checks the clips the synthesiser renders into the build's content folder: every clip is there, has a
+// Checks the clips the synthesiser renders into the build's content folder: every clip is there (effects
+// as WAV; songs as Ogg Vorbis decoding to as many frames as the header says, with no WAV beside), has a
 // sensible length, is audible, keeps headroom, carries no offset, fades in and out (or loops without a
 // click), and each pair of variants really sounds different.
 #include <sndfile.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,8 +60,14 @@ struct Clip {
   double Seconds() const { return static_cast<double>(samples.size()) / info.samplerate; }
 };
 
+std::string PathOf(const std::string& folder, const std::string& name, const char* extension) {
+  return std::string(TILTSCAPE_BUILD_DIR) + "/content/Audio/" + folder + "/" + name + extension;
+}
+
+const char* ExtensionOf(const std::string& folder) { return folder == "Music" ? ".ogg" : ".wav"; }
+
 Clip Load(const std::string& folder, const std::string& name) {
-  const std::string path = std::string(TILTSCAPE_BUILD_DIR) + "/content/Audio/" + folder + "/" + name + ".wav";
+  const std::string path = PathOf(folder, name, ExtensionOf(folder));
   Clip clip;
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &clip.info);
   if (file == nullptr) {
@@ -101,7 +109,13 @@ TEST_P(SynthClip, IsAWellFormedAudibleClip) {
   const Clip clip = Load(c.folder, c.name);
   ASSERT_TRUE(clip.loaded) << clip.error;
 
-  EXPECT_EQ(clip.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  if (c.kind == Kind::Effect) {
+    EXPECT_EQ(clip.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  } else {
+    EXPECT_EQ(clip.info.format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const std::string wav = PathOf(c.folder, c.name, ".wav");
+    EXPECT_FALSE(std::filesystem::exists(wav)) << wav << " is left over beside the Ogg";
+  }
   EXPECT_EQ(clip.info.channels, 1);
   if (c.kind == Kind::Effect) {
     EXPECT_EQ(clip.info.samplerate, 44100);

@@ -10,7 +10,7 @@ namespace synth {
 
 struct ClipRecipe {
   std::string folder;  // "Sfx" or "Music", under the output folder
-  std::string name;    // file name without ".wav"
+  std::string name;    // file name without its extension
   int sampleRate;
   bool loop;
   float saturation;

@@ -1,5 +1,6 @@
 // tiltscape_synth: renders every sound effect and song of the game into OUTPUT/Sfx and OUTPUT/Music.
-// Rendering is deterministic: the same build writes the same bytes every time.
+// Rendering is deterministic: the same build writes the same samples every time (the Ogg stream's
+// serial number alone differs between runs).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,7 +14,7 @@
 
 #include "Catalogue.h"
 #include "Mastering.h"
-#include "WavWriter.h"
+#include "ClipWriter.h"
 
 namespace {
 
@@ -34,10 +35,15 @@ struct Outcome {
   double rms = 0.0;
 };
 
+synth::ClipFormat FormatOf(const synth::ClipRecipe& clip) {
+  return clip.folder == "Music" ? synth::ClipFormat::OggVorbis : synth::ClipFormat::Wav;
+}
+
 void PrintUsage() {
   std::puts(
       "usage: tiltscape_synth OUTPUT_DIR [--jobs N] [--only NAME]... [--stats]\n"
-      "  Renders the game's clips to OUTPUT_DIR/Sfx/<name>.wav and OUTPUT_DIR/Music/<name>.wav.\n"
+      "  Renders the game's clips to OUTPUT_DIR/Sfx/<name>.wav and OUTPUT_DIR/Music/<name>.ogg\n"
+      "  (Ogg Vorbis; a song's WAV left by older builds is removed).\n"
       "  --jobs N     worker threads (default: the number of cores, at most 4)\n"
       "  --only NAME  render just this clip (repeatable)\n"
       "  --stats      print length, peak and RMS level of each clip\n"
@@ -53,7 +59,7 @@ bool Parse(int argc, char** argv, Options& options, int& exitCode) {
       return false;
     }
     if (arg == "--list") {
-      for (const synth::ClipRecipe& clip : synth::Clips()) std::printf("%s/%s.wav\n", clip.folder.c_str(), clip.name.c_str());
+      for (const synth::ClipRecipe& clip : synth::Clips()) std::printf("%s/%s%s\n", clip.folder.c_str(), clip.name.c_str(), synth::Extension(FormatOf(clip)));
       exitCode = 0;
       return false;
     }
@@ -128,8 +134,14 @@ int main(int argc, char** argv) {
       synth::Master(signal, master);
       outcome.peak = synth::Peak(signal);
       outcome.rms = synth::Rms(signal);
-      const std::filesystem::path path = options.output / clip.folder / (clip.name + ".wav");
-      outcome.done = synth::WriteWav(path, signal, clip.sampleRate, outcome.error);
+      const synth::ClipFormat format = FormatOf(clip);
+      const std::filesystem::path path = options.output / clip.folder / (clip.name + synth::Extension(format));
+      outcome.done = synth::WriteClip(path, signal, clip.sampleRate, format, outcome.error);
+      // The game takes the .ogg before a .wav, but a song's WAV left by an older build would still take
+      // up the space.
+      std::error_code ignored;
+      if (outcome.done && format != synth::ClipFormat::Wav)
+        std::filesystem::remove(options.output / clip.folder / (clip.name + ".wav"), ignored);
       outcome.seconds = static_cast<double>(signal.size()) / clip.sampleRate;
     }
   };

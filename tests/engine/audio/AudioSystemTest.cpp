@@ -34,6 +34,8 @@ class AudioClipLoading : public ::testing::Test {
                                                         .sampleRate = 22050,
                                                         .channels = 2,
                                                         .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS});
+    // A WAV beside the Ogg (left by an older build, say) is not the clip: the Ogg is.
+    test::WriteTone(_builtIn / "Audio/Music/song.wav", {.seconds = 1.0, .sampleRate = 8000});
     test::WriteTone(_builtIn / "Audio/Sfx/surround.wav", {.seconds = 0.1, .channels = 3});
     std::ofstream(_builtIn / "Audio/Sfx/broken.wav") << "not a sound file";
     _system = std::make_unique<AudioSystem>(AudioSystemOptions{true, {_extra, _builtIn}});
