@@ -154,6 +154,25 @@ float WaitWhilePlaying(const AudioSource& source) {
       std::_Exit(kWaveBackendMissing);
     }
     std::fprintf(stderr, "device '%s'\n", system.BackendName().c_str());
+    // Samples are decoded when a voice first takes a clip, not at load: a file replaced after loading goes
+    // unnoticed until then, and is then refused (the voice keeps time silently).
+    test::WriteTone(dir / "late.wav", {.seconds = 0.2});
+    AudioClipRef late = system.Load("late");
+    test::WriteTone(dir / "late.wav", {.seconds = 0.3});
+    ClearLoggedErrors();
+    ChildCheck(late != nullptr && LoggedErrors().empty(), "a clip loads from its header alone");
+    {
+      auto voice = system.CreateSource();
+      voice->SetClip(late);
+      const bool refused = LoggedErrors().size() == 1 &&
+                           LoggedErrors()[0].find("changed since it was loaded") != std::string::npos;
+      ChildCheck(refused, "a clip whose file changed is refused when a voice takes it");
+      voice->Play();
+      ChildCheck(voice->IsPlaying(), "the refused clip keeps time silently");
+      voice->SetClip(nullptr);
+      voice->SetClip(late);
+      ChildCheck(LoggedErrors().size() == 1, "the refusal is reported once");
+    }
     auto source = system.CreateSource();
     source->SetClip(system.Load("tone"));
     ChildCheck(source->Clip() != nullptr, "clip loads onto the device");
