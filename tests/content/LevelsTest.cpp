@@ -1,14 +1,20 @@
 // Every level of the table is in the built-in content and plays as intended: the autopilot, tilting as a player
 // would, reaches the exit with time left, takes pick-ups on the way and never falls, at 30, 60 and 120 frames a
-// second; and the bold run is long enough to be worth the level's points while leaving a first attempt room.
+// second; the bold run is long enough to be worth the level's points while leaving a first attempt room; and
+// every run reaches the exit at the very game time recorded in tests/fixtures/levels/autopilot-exits.json (the
+// engine is deterministic, so a change that was meant to leave play alone must not move an exit by a frame).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "../support/HeadlessRun.h"
 #include "game/core/GameData.h"
@@ -47,6 +53,20 @@ Timeline Read(const testing_support::RunResult& run) {
   return t;
 }
 
+// The recorded exit time of a level at a frame rate; negative when there is no record.
+double RecordedExit(const std::string& levelId, int fps) {
+  static const nlohmann::json record = [] {
+    std::ifstream in(testing_support::FixturePath("levels/autopilot-exits.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    return parsed.is_object() ? parsed : nlohmann::json::object();
+  }();
+  const auto level = record.find(levelId);
+  if (level == record.end() || !level->contains(std::to_string(fps))) return -1.0;
+  return (*level)[std::to_string(fps)].get<double>();
+}
+
 class Level : public ::testing::TestWithParam<int> {};
 
 TEST_P(Level, TheBoldRunReachesTheExitInItsTimeWindowAtEveryFrameRate) {
@@ -73,6 +93,10 @@ TEST_P(Level, TheBoldRunReachesTheExitInItsTimeWindowAtEveryFrameRate) {
     const double shortest = 0.6 * std::min(level.bestTime(), level.startTime());
     EXPECT_GE(elapsed, shortest) << "long enough to be worth the level's points";
     EXPECT_LE(elapsed, level.startTime() - 4) << "a first attempt has room";
+    const double recorded = RecordedExit(level.levelId(), fps);
+    ASSERT_GE(recorded, 0.0) << "the exit time is recorded (scripts/record-level-exits)";
+    EXPECT_NEAR(t.exit, recorded, 1e-6) << "the same exit at the same game time as recorded; re-record with "
+                                           "scripts/record-level-exits only when play was meant to change";
   }
 }
 
