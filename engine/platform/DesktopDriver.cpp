@@ -305,7 +305,11 @@ bool DesktopDriver::Frame(float unscaledDeltaTime) {
     }
     return false;
   }
-  if (_render.drawingEnabled()) Present();
+  if (_render.drawingEnabled()) {
+    Present();
+    // The launch is over when this line appears (bench/startup.sh times it).
+    if (_framesShown == 1) LogInfo("display: first frame shown");
+  }
   return !_engine.quitRequested();
 }
 
