@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
   }
 
   // The GL driver reads where its shader cache goes when it loads, so before any window or context opens.
-  if (!dataDir.empty()) engine::PrepareShaderCache(dataDir / "shader-cache");
+  const bool drawsFrames = app::NeedsDisplay(*options) || !options->mapPath.empty();
+  if (drawsFrames && !dataDir.empty()) engine::PrepareShaderCache(dataDir / "shader-cache");
   app::InstallRendering(engine);
   std::unique_ptr<engine::DesktopDriver> display;
   if (app::NeedsDisplay(*options)) {
