@@ -20,6 +20,7 @@
 #include "engine/input/TiltTimeline.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/services/ServicePump.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/ui/LocalAdView.h"
@@ -132,6 +133,9 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
+  // The GL driver reads where its shader cache goes when it loads, so before any window or context opens.
+  const bool drawsFrames = app::NeedsDisplay(*options) || !options->mapPath.empty();
+  if (drawsFrames && !dataDir.empty()) engine::PrepareShaderCache(dataDir / "shader-cache");
   app::InstallRendering(engine);
   std::unique_ptr<engine::DesktopDriver> display;
   if (app::NeedsDisplay(*options)) {

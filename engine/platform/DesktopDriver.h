@@ -63,6 +63,8 @@ class DesktopDriver {
   struct Sdl;
   void PollEvents();
   void UpdateScreen();
+  // Opens the game-controller subsystem and the controllers already plugged in (windows only).
+  void StartControllers();
   bool WindowShowsNothing() const;
   void Present();
 

@@ -112,5 +112,28 @@ TEST_F(DesktopDriverTest, AQuitRequestEndsTheRun) {
   EXPECT_FALSE(driver.Frame(1.0f / 60.0f));
 }
 
+// Launch timings (bench/startup.sh) end at this line: it comes with the first frame shown, and only then.
+TEST_F(DesktopDriverTest, TheFirstFrameShownIsLoggedOnce) {
+  options.fixedFrameTime = false;  // frames are drawn and shown
+  DesktopDriver driver(engine);
+  std::string error;
+  if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+  engine.StartEmptyScene("Empty");
+  SetVerboseLog(true);
+  const auto linesAfter = [&](int frames) {
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < frames; ++i) driver.Frame(1.0f / 60.0f);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    int count = 0;
+    for (std::size_t at = log.find("display: first frame shown"); at != std::string::npos;
+         at = log.find("display: first frame shown", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(linesAfter(1), 1);
+  EXPECT_EQ(linesAfter(3), 0);
+  SetVerboseLog(false);
+}
+
 }  // namespace
 }  // namespace engine
