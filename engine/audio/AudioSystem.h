@@ -42,6 +42,10 @@ class AudioSystem {
   // With no content roots at all every clip is null, and a single warning says so.
   AudioClipRef Load(std::string_view resourcePath);
 
+  // Clips longer than this (songs) are decoded in chunks while they play; shorter ones (effects) are
+  // decoded whole when a voice first takes them. A song decoded whole would cost megabytes per minute.
+  static constexpr double kStreamAboveSeconds = 5.0;
+
   // A new voice: no clip, not looping, volume 1, pitch 1, stopped.
   std::unique_ptr<AudioSource> CreateSource();
 
@@ -60,6 +64,8 @@ class AudioSystem {
   // The device buffer of a clip this system loaded, decoded the first time a voice takes the clip (so a
   // song costs memory and decoding time only once it plays); 0 without a device or when it cannot be read.
   unsigned DeviceBuffer(const AudioClip& clip);
+  // A streamed clip's file failed while a voice played it: says so once; the clip plays silently from now.
+  void ReportStreamFault(const AudioClip& clip, const std::string& problem);
 
   AudioSystemOptions _options;
   std::unique_ptr<detail::OpenAlDevice> _device;
