@@ -95,7 +95,7 @@ unsigned AudioSystem::DeviceBuffer(const AudioClip& clip) {
   const auto own = _clips.find(clip.ResourcePath());
   if (own == _clips.end() || own->second.get() != &clip) return 0;
   clip._decodeTried = true;
-  if (clip.LengthSeconds() > kStreamAboveSeconds) {
+  if (clip.LengthSeconds() > _options.streamAboveSeconds) {
     clip._streamed = true;
     return 0;
   }

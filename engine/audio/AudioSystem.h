@@ -22,6 +22,9 @@ struct AudioSystemOptions {
   bool silent = false;
   // Folders searched in order for clips (an extra content folder first, then the built-in one).
   std::vector<std::filesystem::path> contentRoots;
+  // Clips longer than this (songs) are decoded in chunks while they play; shorter ones (effects) are
+  // decoded whole when a voice first takes them. A song decoded whole costs megabytes per minute.
+  double streamAboveSeconds = 5.0;
 };
 
 class AudioSystem {
@@ -41,10 +44,6 @@ class AudioSystem {
   // and cached. A missing or unreadable clip logs an error naming the path and gives null (plays silently).
   // With no content roots at all every clip is null, and a single warning says so.
   AudioClipRef Load(std::string_view resourcePath);
-
-  // Clips longer than this (songs) are decoded in chunks while they play; shorter ones (effects) are
-  // decoded whole when a voice first takes them. A song decoded whole would cost megabytes per minute.
-  static constexpr double kStreamAboveSeconds = 5.0;
 
   // A new voice: no clip, not looping, volume 1, pitch 1, stopped.
   std::unique_ptr<AudioSource> CreateSource();
