@@ -60,8 +60,9 @@ class AudioSystem {
   friend class AudioSource;
   void Forget(AudioSource* source, unsigned deviceSource);
   AudioClipRef LoadFile(const std::string& resourcePath, const std::filesystem::path& file);
-  // The device buffer of a clip this system loaded, decoded the first time a voice takes the clip (so a
-  // song costs memory and decoding time only once it plays); 0 without a device or when it cannot be read.
+  // The device buffer of a short clip this system loaded, decoded the first time a voice takes the clip;
+  // 0 without a device, when it cannot be read, or for a long clip (marked streamed: each voice decodes
+  // it in chunks while it plays).
   unsigned DeviceBuffer(const AudioClip& clip);
   // A streamed clip's file failed while a voice played it: says so once; the clip plays silently from now.
   void ReportStreamFault(const AudioClip& clip, const std::string& problem);

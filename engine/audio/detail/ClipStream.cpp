@@ -9,16 +9,19 @@ namespace engine::detail {
 
 ClipStream::ClipStream(unsigned source) : _source(source) {
   assert(source && "a stream needs a device source");
+  alGetError();
   alGenBuffers(kBuffers, _buffers.data());
+  if (alGetError() != AL_NO_ERROR) _buffers.fill(0);
 }
 
 ClipStream::~ClipStream() {
   alSourceStop(_source);
   alSourcei(_source, AL_BUFFER, 0);
-  alDeleteBuffers(kBuffers, _buffers.data());
+  if (_buffers[0]) alDeleteBuffers(kBuffers, _buffers.data());
 }
 
 std::string ClipStream::Start(const std::filesystem::path& file, int64_t frames, int channels, bool loop) {
+  if (!_buffers[0]) return "no device buffers left";
   if (std::string problem = _file.Open(file); !problem.empty()) return problem;
   if (_file.Frames() != frames || _file.Channels() != channels) return "it changed since it was loaded";
   _chunk.resize(static_cast<size_t>(std::lround(kBufferSeconds * _file.SampleRate())) * channels);
