@@ -367,6 +367,15 @@ void StreamSongs(AudioSystem& system, const std::filesystem::path& dir) {
   const float expected = SongTimeAfter(held + 1.2);
   std::fprintf(stderr, "pitch 2: from %.3f s to %.3f s (expected about %.3f s)\n", held, voice->Time(), expected);
   ChildCheck(voice->IsPlaying() && std::abs(voice->Time() - expected) < 0.1f, "pitch 2 plays the song twice as fast");
+  // A frame longer than the queued second (a stall): the device runs dry, and the next Update goes on.
+  voice->SetPitch(1.0f);
+  RunFrames(system, 0.05);
+  const float beforeStall = voice->Time();
+  usleep(1300000);
+  RunFrames(system, 0.05);
+  const float afterStall = voice->Time();
+  std::fprintf(stderr, "stall: from %.3f s to %.3f s\n", beforeStall, afterStall);
+  ChildCheck(voice->IsPlaying() && afterStall != beforeStall, "a voice whose queue ran dry plays on");
   voice->Stop();
   ChildCheck(!voice->IsPlaying() && voice->Time() == 0.0f, "Stop resets");
   ChildCheck(!HoldsFileOpen(dir / "song.wav"), "Stop frees the song's decoder");
