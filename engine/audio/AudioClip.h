@@ -35,8 +35,10 @@ class AudioClip {
   int _sampleRate;
   int _channels;
   // Device buffer holding the samples, made when a voice first takes the clip; 0 before that, when no
-  // device plays (silent backend) or after the system closed.
+  // device plays (silent backend), for a streamed clip or after the system closed.
   mutable unsigned _deviceBuffer = 0;
+  // A long clip plays from its file in chunks on each voice instead (until its file fails).
+  mutable bool _streamed = false;
   mutable bool _decodeTried = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/detail/ClipStream.h"
 
 #include <AL/al.h>
 
@@ -20,10 +21,11 @@ AudioSource::AudioSource(AudioSystem* system, unsigned deviceSource)
     : _system(system), _deviceSource(deviceSource) {}
 
 AudioSource::~AudioSource() {
+  _stream.reset();
   if (_system) _system->Forget(this, _deviceSource);
 }
 
-bool AudioSource::OnDevice() const { return _deviceSource != 0 && _clip && _clip->_deviceBuffer != 0; }
+bool AudioSource::OnDevice() const { return _deviceSource != 0 && _clip && (_clip->_deviceBuffer != 0 || _stream); }
 
 int AudioSource::DeviceState() const {
   ALint state = AL_STOPPED;
@@ -35,17 +37,27 @@ void AudioSource::SetClip(AudioClipRef clip) {
   if (clip == _clip) return;
   if (_deviceSource) {
     // A buffer cannot be swapped under a playing source.
+    _stream.reset();
     alSourceStop(_deviceSource);
     alSourcei(_deviceSource, AL_BUFFER, clip && _system ? static_cast<ALint>(_system->DeviceBuffer(*clip)) : 0);
   }
   _clip = std::move(clip);
   _state = State::Stopped;
   _position = 0.0;
+  ApplyDeviceLoop();
+}
+
+void AudioSource::ApplyDeviceLoop() {
+  if (_deviceSource) alSourcei(_deviceSource, AL_LOOPING, _loop && _clip && _clip->_deviceBuffer ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::Play() {
   if (!_clip) {
     Stop();
+    return;
+  }
+  if (_deviceSource && _clip->_streamed) {
+    StartStream();
     return;
   }
   if (OnDevice()) {
@@ -59,6 +71,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+  _stream.reset();
   if (_deviceSource) alSourceStop(_deviceSource);
   _state = State::Stopped;
   _position = 0.0;
@@ -82,7 +95,7 @@ void AudioSource::Resume() {
 
 void AudioSource::SetLoop(bool loop) {
   _loop = loop;
-  if (_deviceSource) alSourcei(_deviceSource, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  ApplyDeviceLoop();
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -111,6 +124,7 @@ float AudioSource::Time() const {
   if (OnDevice()) {
     int state = DeviceState();
     if (state != AL_PLAYING && state != AL_PAUSED) return 0.0f;
+    if (_stream) return static_cast<float>(static_cast<double>(_stream->PositionFrames()) / _stream->SampleRate());
     ALfloat seconds = 0.0f;
     alGetSourcef(_deviceSource, AL_SEC_OFFSET, &seconds);
     return seconds;
@@ -118,7 +132,48 @@ float AudioSource::Time() const {
   return static_cast<float>(_position);
 }
 
+void AudioSource::StartStream() {
+  _stream.reset();
+  auto stream = std::make_unique<detail::ClipStream>(_deviceSource);
+  if (std::string problem = stream->Start(_clip->File(), _clip->Frames(), _clip->Channels(), _loop);
+      !problem.empty()) {
+    stream.reset();
+    _system->ReportStreamFault(*_clip, problem);
+    _state = State::Playing;
+    _position = 0.0;
+    return;
+  }
+  _stream = std::move(stream);
+  alSourcePlay(_deviceSource);
+}
+
+void AudioSource::FeedStream() {
+  if (std::string problem = _stream->Refill(_loop); !problem.empty()) {
+    FailStream(problem);
+    return;
+  }
+  if (DeviceState() != AL_STOPPED) return;
+  if (_stream->Drained()) {
+    _stream.reset();
+  } else {
+    // The queue ran dry during a frame longer than it holds: go on with the chunks queued since.
+    alSourcePlay(_deviceSource);
+  }
+}
+
+void AudioSource::FailStream(const std::string& problem) {
+  const int state = DeviceState();
+  _position = Time();
+  _state = state == AL_PLAYING ? State::Playing : state == AL_PAUSED ? State::Paused : State::Stopped;
+  _stream.reset();
+  _system->ReportStreamFault(*_clip, problem);
+}
+
 void AudioSource::Advance(double dt) {
+  if (_stream) {
+    FeedStream();
+    return;
+  }
   if (_state != State::Playing || OnDevice()) return;
   const double length = _clip->LengthSeconds();
   _position += dt * _pitch;
@@ -138,6 +193,7 @@ void AudioSource::Detach() {
     _position = state == AL_PLAYING || state == AL_PAUSED ? Time() : 0.0;
     _state = state == AL_PLAYING ? State::Playing : state == AL_PAUSED ? State::Paused : State::Stopped;
   }
+  _stream.reset();
   _deviceSource = 0;
   _system = nullptr;
 }

@@ -2,11 +2,18 @@
 // One voice: plays one clip at a time with its own loop flag, volume and pitch.
 // Made by AudioSystem::CreateSource. On a device it maps to an OpenAL source; on the silent backend
 // (or for a clip without device data) it keeps the same state and play position from the system's Update.
+// A streamed clip (a song) is decoded in chunks on the voice while it plays, refilled by the system's Update.
 #include "engine/audio/AudioClip.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 
 class AudioSystem;
+namespace detail {
+class ClipStream;
+}
 
 class AudioSource {
  public:
@@ -56,8 +63,15 @@ class AudioSource {
   // True when the current clip plays on the device; otherwise the state below is kept by Advance.
   bool OnDevice() const;
   int DeviceState() const;
-  // Silent playback: moves the position on by dt seconds of real time.
+  // Silent playback: moves the position on by dt seconds of real time. A streamed voice refills instead.
   void Advance(double dt);
+  // Plays a streamed clip from its start; a file that fails is reported and the voice plays silently.
+  void StartStream();
+  void FeedStream();
+  // The streamed file failed: the voice goes on silently from where it was heard.
+  void FailStream(const std::string& problem);
+  // The device loops whole buffers itself; a stream wraps in its chunks.
+  void ApplyDeviceLoop();
   // The system is going away: keep the current state, give back the device source.
   void Detach();
 
@@ -69,6 +83,8 @@ class AudioSource {
   float _pitch = 1.0f;
   State _state = State::Stopped;
   double _position = 0.0;
+  // While a streamed clip plays (or is paused) on the device.
+  std::unique_ptr<detail::ClipStream> _stream;
 };
 
 }  // namespace engine

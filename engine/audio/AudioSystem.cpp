@@ -95,6 +95,10 @@ unsigned AudioSystem::DeviceBuffer(const AudioClip& clip) {
   const auto own = _clips.find(clip.ResourcePath());
   if (own == _clips.end() || own->second.get() != &clip) return 0;
   clip._decodeTried = true;
+  if (clip.LengthSeconds() > _options.streamAboveSeconds) {
+    clip._streamed = true;
+    return 0;
+  }
   detail::ClipFileData data;
   std::string problem = detail::ReadClipFile(clip.File(), true, data);
   if (problem.empty() && (data.frames != clip.Frames() || data.channels != clip.Channels()))
@@ -104,6 +108,13 @@ unsigned AudioSystem::DeviceBuffer(const AudioClip& clip) {
     LogError("audio: clip '" + clip.ResourcePath() + "' cannot be decoded from " + clip.File().string() + ": " +
              problem + "; it plays silently");
   return clip._deviceBuffer;
+}
+
+void AudioSystem::ReportStreamFault(const AudioClip& clip, const std::string& problem) {
+  if (!clip._streamed) return;
+  clip._streamed = false;
+  LogError("audio: clip '" + clip.ResourcePath() + "' cannot be streamed from " + clip.File().string() + ": " +
+           problem + "; it plays silently");
 }
 
 std::unique_ptr<AudioSource> AudioSystem::CreateSource() {

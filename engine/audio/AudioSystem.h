@@ -22,6 +22,9 @@ struct AudioSystemOptions {
   bool silent = false;
   // Folders searched in order for clips (an extra content folder first, then the built-in one).
   std::vector<std::filesystem::path> contentRoots;
+  // Clips longer than this (songs) are decoded in chunks while they play; shorter ones (effects) are
+  // decoded whole when a voice first takes them. A song decoded whole costs megabytes per minute.
+  double streamAboveSeconds = 5.0;
 };
 
 class AudioSystem {
@@ -57,9 +60,12 @@ class AudioSystem {
   friend class AudioSource;
   void Forget(AudioSource* source, unsigned deviceSource);
   AudioClipRef LoadFile(const std::string& resourcePath, const std::filesystem::path& file);
-  // The device buffer of a clip this system loaded, decoded the first time a voice takes the clip (so a
-  // song costs memory and decoding time only once it plays); 0 without a device or when it cannot be read.
+  // The device buffer of a short clip this system loaded, decoded the first time a voice takes the clip;
+  // 0 without a device, when it cannot be read, or for a long clip (marked streamed: each voice decodes
+  // it in chunks while it plays).
   unsigned DeviceBuffer(const AudioClip& clip);
+  // A streamed clip's file failed while a voice played it: says so once; the clip plays silently from now.
+  void ReportStreamFault(const AudioClip& clip, const std::string& problem);
 
   AudioSystemOptions _options;
   std::unique_ptr<detail::OpenAlDevice> _device;

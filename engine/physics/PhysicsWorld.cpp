@@ -35,6 +35,14 @@ ContactEventType EndType(bool trigger) {
   return trigger ? ContactEventType::TriggerLeave : ContactEventType::CollisionEnd;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about 4 MB, allocated
+// up front); a level touches far fewer pairs at once, and past the pools Bullet allocates as it needs.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
 }  // namespace
 
 ColliderShape ColliderShape::Box(Vec3 halfExtents, Vec3 offset, Quat rotation) {
@@ -85,7 +93,7 @@ struct PhysicsWorld::Impl {
   };
 
   PairFilter filter;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

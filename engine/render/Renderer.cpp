@@ -931,14 +931,14 @@ Image Renderer::ReadPixels() const {
   const glm::ivec2 size = _device.drawableSize();
   Image image(size.x, size.y);
   if (image.empty()) return image;
-  std::vector<std::uint8_t> raw(image.pixels.size());
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl::ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  // GL rows run bottom-up; images run top-down.
-  const std::size_t rowBytes = static_cast<std::size_t>(size.x) * 4;
-  for (int y = 0; y < size.y; ++y) {
-    std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * rowBytes), rowBytes,
-                image.pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
+  gl::ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  // GL rows run bottom-up; images run top-down. Flipped in place: a second frame-sized copy would be a
+  // few megabytes more at the moment of a screenshot.
+  const auto rowBytes = static_cast<std::ptrdiff_t>(size.x) * 4;
+  for (int y = 0; y < size.y / 2; ++y) {
+    std::swap_ranges(image.pixels.begin() + y * rowBytes, image.pixels.begin() + (y + 1) * rowBytes,
+                     image.pixels.begin() + (size.y - 1 - y) * rowBytes);
   }
   for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return image;
