@@ -1,7 +1,9 @@
 // A level start as the game makes it at launch, up to its first frame: the biggest level of the table (the
 // most objects, templates expanded) loaded into a freshly set-up engine (physics, silent audio, rendering
 // without a display, the interface, the services), so that every template is read and parsed again and the
-// level's persistent objects (ball, cameras, interface) are built too. Goal: at most 10 ms.
+// level's persistent objects (ball, cameras, interface) are built too. /audioInit:1 is the whole start; with
+// /audioInit:0 the audio manager, which reads the header of every clip once a run, is made in the untimed
+// setup, leaving the cost of the level's content alone. Goal: at most 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/ServicePump.h"
 #include "engine/ui/UiSystem.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelSceneCheck.h"
 #include "game/services/LocalPlatformServices.h"
@@ -40,7 +43,7 @@ struct Launch {
   std::unique_ptr<engine::PhysicsGroundProbe> ground;  // outlives the engine, as the app's does
   engine::Engine engine;
 
-  Launch() {
+  explicit Launch(bool audioManager) {
     game::GameData::ResetAllForTests();
     services.ProvideTo(engine);
     engine.Provide<engine::Accelerometer>(&flat);
@@ -56,12 +59,13 @@ struct Launch {
     ground = std::make_unique<engine::PhysicsGroundProbe>(physics);
     engine.Provide<engine::GroundProbe>(ground.get());
     engine::ui::UiSystem::Install(engine);
+    if (audioManager) game::AudioManager::Instance();
   }
 };
 
 // The level of the table whose scene builds the most objects.
 std::string BiggestLevel() {
-  Launch launch;
+  Launch launch(false);
   std::string biggest;
   std::size_t most = 0;
   for (const game::LevelVO& level : game::GameData::levelVOs()) {
@@ -76,13 +80,14 @@ std::string BiggestLevel() {
 
 void BM_BiggestLevelStart(benchmark::State& state) {
   engine::SetVerboseLog(false);
+  const bool audioInitTimed = state.range(0) != 0;
   const std::string level = BiggestLevel();
   std::unique_ptr<Launch> launch;
   std::size_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
     launch.reset();
-    launch = std::make_unique<Launch>();
+    launch = std::make_unique<Launch>(!audioInitTimed);
     state.ResumeTiming();
     if (!launch->engine.LoadSceneNow(level)) {
       const std::string why = engine::LoggedErrors().empty() ? std::string() : ": " + engine::LoggedErrors().back();
@@ -95,6 +100,6 @@ void BM_BiggestLevelStart(benchmark::State& state) {
   state.SetLabel(level + ", " + std::to_string(objects) + " objects; goal at most " +
                  std::to_string(static_cast<int>(kGoalMs)) + " ms");
 }
-BENCHMARK(BM_BiggestLevelStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BiggestLevelStart)->ArgName("audioInit")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
