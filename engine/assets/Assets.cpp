@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <set>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -29,10 +30,12 @@ json ParseContent(const std::string& text, const std::string& shownPath) {
   return std::move(*document);
 }
 
-void CheckKeys(const json& j, const std::set<std::string>& allowed, const std::string& where) {
+// `allowed` is a short list written in place: a scan of it costs less than building a set for every object.
+void CheckKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key().rfind("//", 0) == 0) continue;  // "//..." keys are comments
-    if (!allowed.count(it.key())) throw LoadError(where + ": unknown key '" + it.key() + "'");
+    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+      throw LoadError(where + ": unknown key '" + it.key() + "'");
   }
 }
 
