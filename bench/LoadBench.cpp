@@ -1,9 +1,10 @@
-// A level start as the game makes it at launch, up to its first frame: the biggest level of the table (the
-// most objects, templates expanded) loaded into a freshly set-up engine (physics, silent audio, rendering
-// without a display, the interface, the services), so that every template is read and parsed again and the
-// level's persistent objects (ball, cameras, interface) are built too. /audioInit:1 is the whole start; with
-// /audioInit:0 the audio manager, which reads the header of every clip once a run, is made in the untimed
-// setup, leaving the cost of the level's content alone. Goal: at most 10 ms.
+// A level start as the game makes it at launch: the biggest level of the table (the most objects, templates
+// expanded) loaded into a freshly set-up engine (physics, silent audio, rendering without a display, the
+// interface, the services), so that every template is read and parsed again and the level's persistent
+// objects (ball, cameras, interface) are built too, and its first frame run, in which the objects start and
+// the physics world gets its bodies and shapes. /audioInit:1 is the whole start; with /audioInit:0 the audio
+// manager, which reads the header of every clip once a run, is made in the untimed setup, leaving the cost
+// of the level's content alone. Goal: at most 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -94,6 +95,7 @@ void BM_BiggestLevelStart(benchmark::State& state) {
       state.SkipWithError(("the level " + level + " could not be loaded" + why).c_str());
       break;
     }
+    launch->engine.RunFrame(1.0f / 60.0f);
     objects = launch->engine.objects().size();
   }
   launch.reset();
