@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <set>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -21,6 +22,12 @@ using json = nlohmann::json;
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
+// The member `key` of a JSON object, or null: one lookup, where contains() then [] would make two and a key string.
+const json* Member(const json& object, std::string_view key) {
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
 // Content files may hold // and /* */ comments.
 json ParseContent(const std::string& text, const std::string& shownPath) {
   std::string problem;
@@ -29,10 +36,12 @@ json ParseContent(const std::string& text, const std::string& shownPath) {
   return std::move(*document);
 }
 
-void CheckKeys(const json& j, const std::set<std::string>& allowed, const std::string& where) {
+// `allowed` is a short list written in place: a scan of it costs less than building a set for every object.
+void CheckKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key().rfind("//", 0) == 0) continue;  // "//..." keys are comments
-    if (!allowed.count(it.key())) throw LoadError(where + ": unknown key '" + it.key() + "'");
+    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+      throw LoadError(where + ": unknown key '" + it.key() + "'");
   }
 }
 
@@ -113,13 +122,16 @@ class Assets::Builder {
 
   std::string Where(const Scope& scope, const std::string& path, const json& entry) const {
     std::string shown = path;
-    if (shown.empty()) shown = entry.is_object() && entry.contains("name") && entry["name"].is_string()
-                                   ? entry["name"].get<std::string>() : std::string("(root)");
+    if (shown.empty()) {
+      const json* name = entry.is_object() ? Member(entry, "name") : nullptr;
+      shown = name && name->is_string() ? name->get<std::string>() : std::string("(root)");
+    }
     return scope.file + ": object '" + shown + "'";
   }
 
-  FieldContext Context(Scope& scope, const std::string& where) {
-    return FieldContext(where, [&scope](std::function<void(const ObjectResolver&)> f) {
+  // The context of one field of what `where` names; it views both texts.
+  FieldContext Context(Scope& scope, const std::string& where, std::string_view field) {
+    return FieldContext(where, field, [&scope](std::function<void(const ObjectResolver&)> f) {
       scope.fixups.push_back(std::move(f));
     });
   }
@@ -133,9 +145,10 @@ class Assets::Builder {
                       "': children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!entry.is_object()) throw LoadError(scope.file + ": an object entry must be a JSON object, got " + DescribeJson(entry));
     std::string name = "Object";
-    if (entry.contains("name")) {
-      if (!entry["name"].is_string()) throw LoadError(scope.file + ": object name must be a string, got " + DescribeJson(entry["name"]));
-      name = entry["name"].get<std::string>();
+    const json* const nameField = Member(entry, "name");
+    if (nameField) {
+      if (!nameField->is_string()) throw LoadError(scope.file + ": object name must be a string, got " + DescribeJson(*nameField));
+      name = nameField->get<std::string>();
     }
     const std::string path = isTemplateRoot ? std::string() : Join(parentPath, name);
     const std::string where = Where(scope, path, entry);
@@ -144,12 +157,13 @@ class Assets::Builder {
 
     SceneObject* object = nullptr;
     Scope internal;
-    if (entry.contains("template")) {
-      if (!entry["template"].is_string()) throw LoadError(where + ": \"template\" must be a resource path string");
-      object = BuildTemplateFile(entry["template"].get<std::string>(), parent, internal, depth);
-      if (entry.contains("name")) object->SetName(name);
+    const json* const overrides = Member(entry, "overrides");
+    if (const json* templatePath = Member(entry, "template")) {
+      if (!templatePath->is_string()) throw LoadError(where + ": \"template\" must be a resource path string");
+      object = BuildTemplateFile(templatePath->get<std::string>(), parent, internal, depth);
+      if (nameField) object->SetName(name);
     } else {
-      if (entry.contains("overrides")) throw LoadError(where + ": \"overrides\" needs a \"template\"");
+      if (overrides) throw LoadError(where + ": \"overrides\" needs a \"template\"");
       if (built.size() >= static_cast<std::size_t>(kMaxObjectsPerBuild))
         throw LoadError(_topFile + ": expands to more than " + std::to_string(kMaxObjectsPerBuild) +
                         " objects, templates included (reached at " + where + ")");
@@ -163,57 +177,58 @@ class Assets::Builder {
       if (!innerPath.empty()) scope.Add(Join(path, innerPath), inner);
 
     ApplyCommon(entry, *object, scope, where);
-    if (entry.contains("overrides")) ApplyOverrides(entry["overrides"], internal, scope, where);
-    if (entry.contains("components")) {
-      if (!entry["components"].is_array()) throw LoadError(where + ": \"components\" must be an array");
-      for (const json& c : entry["components"]) AddComponent(c, *object, scope, where);
+    if (overrides) ApplyOverrides(*overrides, internal, scope, where);
+    if (const json* components = Member(entry, "components")) {
+      if (!components->is_array()) throw LoadError(where + ": \"components\" must be an array");
+      for (const json& c : *components) AddComponent(c, *object, scope, where);
     }
-    if (entry.contains("children")) {
-      if (!entry["children"].is_array()) throw LoadError(where + ": \"children\" must be an array");
-      for (const json& child : entry["children"]) BuildObject(child, &object->transform(), scope, path, depth + 1);
+    if (const json* children = Member(entry, "children")) {
+      if (!children->is_array()) throw LoadError(where + ": \"children\" must be an array");
+      for (const json& child : *children) BuildObject(child, &object->transform(), scope, path, depth + 1);
     }
     return object;
   }
 
   void ApplyCommon(const json& entry, SceneObject& object, Scope& scope, const std::string& where) {
-    if (entry.contains("layer")) {
-      const json& l = entry["layer"];
+    if (const json* layer = Member(entry, "layer")) {
+      const json& l = *layer;
       if (!l.is_string()) throw LoadError(where + ": \"layer\" must be a layer name");
       auto index = _engine.layers().Find(l.get<std::string>());
       if (!index) throw LoadError(where + ": unknown layer '" + l.get<std::string>() + "' (define it in layers.json)");
       object.SetLayer(*index);
     }
     Transform& t = object.transform();
-    if (entry.contains("active")) {
+    if (const json* activeField = Member(entry, "active")) {
       bool active = true;
-      ParseValue(entry["active"], active, Context(scope, where + ": field 'active'"));
+      ParseValue(*activeField, active, Context(scope, where, "active"));
       object.SetActive(active);
     }
-    if (entry.contains("position")) {
+    if (const json* position = Member(entry, "position")) {
       Vec3 p;
-      const FieldContext ctx = Context(scope, where + ": field 'position'");
-      ParseValue(entry["position"], p, ctx);
+      const FieldContext ctx = Context(scope, where, "position");
+      ParseValue(*position, p, ctx);
       CheckRange(p, kPositionRange, ctx);
       t.SetLocalPosition(p);
     }
-    if (entry.contains("rotation")) {
+    if (const json* rotation = Member(entry, "rotation")) {
       Quat r;
-      ParseValue(entry["rotation"], r, Context(scope, where + ": field 'rotation'"));
+      ParseValue(*rotation, r, Context(scope, where, "rotation"));
       t.SetLocalRotation(r);
     }
-    if (entry.contains("scale")) {
+    if (const json* scale = Member(entry, "scale")) {
       Vec3 s;
-      const FieldContext ctx = Context(scope, where + ": field 'scale'");
-      ParseValue(entry["scale"], s, ctx);
-      CheckScale(entry["scale"], s, ctx);
+      const FieldContext ctx = Context(scope, where, "scale");
+      ParseValue(*scale, s, ctx);
+      CheckScale(*scale, s, ctx);
       t.SetLocalScale(s);
     }
   }
 
   void AddComponent(const json& c, SceneObject& object, Scope& scope, const std::string& where) {
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+    const json* const typeField = c.is_object() ? Member(c, "type") : nullptr;
+    if (!typeField || !typeField->is_string())
       throw LoadError(where + ": each component needs a \"type\" name, got " + DescribeJson(c));
-    const std::string typeName = c["type"].get<std::string>();
+    const std::string& typeName = typeField->get_ref<const std::string&>();
     const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
     if (!type) throw LoadError(where + ": unknown component type '" + typeName + "'");
     Component& component = object.Attach(type->create(), typeName);
@@ -242,7 +257,7 @@ class Assets::Builder {
       // An override may not clear what the component cannot work without.
       if (it.value().is_null() && std::count(type.required.begin(), type.required.end(), it.key()))
         throw LoadError(where + ": required field '" + it.key() + "' is not set");
-      (*setter)(component, it.value(), Context(scope, where + ": field '" + it.key() + "'"));
+      (*setter)(component, it.value(), Context(scope, where, it.key()));
     }
   }
 

@@ -31,25 +31,25 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
 }
 
-// Walks the text once without building anything, to find the first place where it stops being a
-// document ParseJson accepts. The parser itself keeps its nesting on the heap, so this walk is safe at
-// any depth; it is the document built afterwards that must stay shallow.
-class Checker {
+// Builds the document in one walk of the text, and stops at the first place where the text stops being a
+// document ParseJson accepts. The parser keeps its own nesting on the heap, so the walk is safe at any depth;
+// the depth limit keeps the document built shallow enough for the walks over it.
+class Reader {
  public:
-  explicit Checker(std::string_view text) : _text(text) {}
+  Reader(std::string_view text, json& document) : _text(text), _dom(document, /*allow_exceptions=*/false) {}
 
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
-  bool number_integer(json::number_integer_t) { return true; }
-  bool number_unsigned(json::number_unsigned_t) { return true; }
-  bool number_float(json::number_float_t, const std::string&) { return true; }
-  bool string(std::string&) { return true; }
-  bool binary(json::binary_t&) { return true; }
-  bool key(std::string&) { return true; }
-  bool start_object(std::size_t) { return Enter(); }
-  bool end_object() { return Leave(); }
-  bool start_array(std::size_t) { return Enter(); }
-  bool end_array() { return Leave(); }
+  bool null() { return _dom.null(); }
+  bool boolean(bool value) { return _dom.boolean(value); }
+  bool number_integer(json::number_integer_t value) { return _dom.number_integer(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return _dom.number_unsigned(value); }
+  bool number_float(json::number_float_t value, const std::string& text) { return _dom.number_float(value, text); }
+  bool string(std::string& value) { return _dom.string(value); }
+  bool binary(json::binary_t& value) { return _dom.binary(value); }
+  bool key(std::string& value) { return _dom.key(value); }
+  bool start_object(std::size_t elements) { return Enter() && _dom.start_object(elements); }
+  bool end_object() { return Leave() && _dom.end_object(); }
+  bool start_array(std::size_t elements) { return Enter() && _dom.start_array(elements); }
+  bool end_array() { return Leave() && _dom.end_array(); }
 
   // `position` counts the characters read: the parser stopped at the one before it, just after `token`.
   bool parse_error(std::size_t position, const std::string& token, const json::exception& ex) {
@@ -84,6 +84,7 @@ class Checker {
   }
 
   std::string_view _text;
+  nlohmann::detail::json_sax_dom_parser<json> _dom;
   int _depth = 0;
 };
 
@@ -91,14 +92,10 @@ class Checker {
 
 std::optional<json> ParseJson(std::string_view text, std::string& problem, JsonComments comments) {
   const bool ignoreComments = comments == JsonComments::Allowed;
-  Checker checker(text);
-  if (!json::sax_parse(text, &checker, json::input_format_t::json, /*strict=*/true, ignoreComments)) {
-    problem = checker.problem.empty() ? std::string("not valid JSON") : checker.problem;
-    return std::nullopt;
-  }
-  json document = json::parse(text, nullptr, /*allow_exceptions=*/false, ignoreComments);
-  if (document.is_discarded()) {
-    problem = "not valid JSON";
+  json document;
+  Reader reader(text, document);
+  if (!json::sax_parse(text, &reader, json::input_format_t::json, /*strict=*/true, ignoreComments)) {
+    problem = reader.problem.empty() ? std::string("not valid JSON") : reader.problem;
     return std::nullopt;
   }
   return document;

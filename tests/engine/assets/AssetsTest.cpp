@@ -146,4 +146,42 @@ TEST_F(AssetsFixture, BadContentIsRefusedWithFileObjectAndField) {
   ClearLoggedErrors();
 }
 
+// The whole message, word for word, for faults found while a field is read and for those found once the file
+// is built (a reference), on an object of the file and through an instance's overrides.
+TEST_F(AssetsFixture, FieldFaultsNameTheWholePlaceWordForWord) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* message;  // after "<file>: "
+  };
+  const Case cases[] = {
+      {"field of a component", R"({"objects": [{"name": "A", "components": [{"type": "TestLinks", "count": "three"}]}]})",
+       "object 'A': component 'TestLinks': field 'count': expected an integer, got string \"three\""},
+      {"reference of a child's component",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestLinks", "target": "Ghost"}]}]}]})",
+       "object 'A/B': component 'TestLinks': field 'target': no object at path 'Ghost'"},
+      {"field of an override", R"({"objects": [{"name": "H", "template": "Test/Holder", "overrides": {"Arm/Hand:TestLinks": {"count": 1.5}}}]})",
+       "object 'H': override 'Arm/Hand:TestLinks': field 'count': expected an integer, got number 1.5"},
+      {"reference of an override", R"({"objects": [{"name": "H", "template": "Test/Holder", "overrides": {"TestLinks": {"target": "Nowhere"}}}]})",
+       "object 'H': override 'TestLinks': field 'target': no object at path 'Nowhere'"},
+      {"field of an object", R"({"objects": [{"name": "A", "position": [0, 200000, 0]}]})",
+       "object 'A': field 'position': 200000 is out of range (-100000 to 100000)"},
+  };
+  const std::string dir = testing_support::MakeTempDir();
+  std::filesystem::create_directories(dir + "/scenes");
+  Use({dir, testing_support::FixturePath("content")});
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string scene = "Bad" + std::to_string(index++);
+    const std::filesystem::path file = std::filesystem::path(dir) / "scenes" / (scene + ".json");
+    std::ofstream(file) << c.text;
+    ClearLoggedErrors();
+    EXPECT_FALSE(engine.LoadSceneNow(scene));
+    ASSERT_EQ(LoggedErrors().size(), 1u);
+    EXPECT_EQ(LoggedErrors()[0], file.string() + ": " + c.message);
+  }
+  ClearLoggedErrors();
+}
+
 }  // namespace
