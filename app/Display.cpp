@@ -1,5 +1,10 @@
 #include "app/Display.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DesktopDriver.h"
@@ -45,6 +50,17 @@ engine::Antialiasing StoredOrChosenAntialiasing(const Options& options, const en
   }
   return mode;
 }
+
+// llvmpipe starts a rasteriser thread per core. At a phone-sized frame more than three of them cost more
+// CPU in hand-offs than they save (about a fifth of a level's CPU a frame at 720x1280 on 15 cores), and
+// three still draw a frame well within its 16.7 ms. Other drivers ignore the variable; a value already set
+// wins.
+constexpr unsigned kSoftwareRasteriserThreads = 3;
+
+void LimitSoftwareRasteriserThreads() {
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kSoftwareRasteriserThreads);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
 }  // namespace
 
 std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error) {
@@ -67,6 +83,7 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
     desktop.display.width = options.windowWidth;
     desktop.display.height = options.windowHeight;
   }
+  LimitSoftwareRasteriserThreads();
   auto driver = std::make_unique<engine::DesktopDriver>(engine);
   if (!driver->Open(desktop, &error)) return nullptr;
   return driver;

@@ -78,7 +78,7 @@ if [[ -n ${TILTSCAPE_BENCH_DISPLAY:-} ]]; then
 else
   Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3> "$work/display" 2>/dev/null &
   xvfb=$!
-  for ((i = 0; i < 50 && ! -s $work/display; ++i)); do sleep 0.1; done
+  for ((i = 0; i < 50; ++i)); do [[ -s $work/display ]] && break; sleep 0.1; done
   display=:$(head -n1 "$work/display")
 fi
 read -r fps mib cores < <(DISPLAY=$display measure timeout -s INT "$seconds" "$exe" --scene Workout --window 720x1280 --data-dir "$work/data")

@@ -52,6 +52,14 @@ struct GpuMesh {
   Aabb bounds;
 };
 
+// One shading's mesh program and its uniforms (-1 for those that shading does not use).
+struct MeshProgram {
+  GLuint id = 0;
+  GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uColor2 = -1, uEmission = -1,
+        uToLight = -1, uLightColor = -1, uAmbient = -1;
+  GLint uShadowOn = -1, uLightViewProjection = -1, uShadowMap = -1, uSlopeMarks = -1;
+};
+
 struct GpuTexture {
   GLuint id = 0;
 };
@@ -109,10 +117,8 @@ void SetBlend(BlendMode blend) {
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint meshProgram = 0, spriteProgram = 0;
-  GLint uModel = -1, uMeshViewProjection = -1, uNormalMatrix = -1, uMode = -1, uColor = -1, uColor2 = -1,
-        uEmission = -1, uToLight = -1, uLightColor = -1, uAmbient = -1;
-  GLint uShadowOn = -1, uLightViewProjection = -1, uShadowMap = -1, uSlopeMarks = -1;
+  MeshProgram meshPrograms[detail::kShadingCount];  // by ShadingMode
+  GLuint spriteProgram = 0;
   GLuint shadowProgram = 0, shadowFbo = 0, shadowTexture = 0;
   GLint uShadowModel = -1, uShadowLightViewProjection = -1;
   bool shadowsActive = false;  // the current camera's opaque pass samples the shadow map
@@ -214,24 +220,23 @@ struct Renderer::Impl {
     const GpuMesh* mesh = FindMesh(item.mesh);
     if (!mesh) return;
     const ResolvedMaterial& m = item.material;
-    gl::UseProgram(meshProgram);
-    gl::UniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-    gl::UniformMatrix4fv(uMeshViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const MeshProgram& p = meshPrograms[ShadingMode(m.shading)];
+    gl::UseProgram(p.id);
+    gl::UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+    gl::UniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::mat3 linear(item.model);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    gl::UniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    gl::Uniform1i(uMode, ShadingMode(m.shading));
-    gl::Uniform4fv(uColor, 1, glm::value_ptr(m.color));
-    gl::Uniform4fv(uColor2, 1, glm::value_ptr(m.color2));
-    gl::Uniform4fv(uEmission, 1, glm::value_ptr(m.emission));
+    gl::UniformMatrix3fv(p.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    gl::Uniform4fv(p.uColor, 1, glm::value_ptr(m.color));
+    gl::Uniform4fv(p.uColor2, 1, glm::value_ptr(m.color2));
+    gl::Uniform4fv(p.uEmission, 1, glm::value_ptr(m.emission));
     const Vec3 toLight = -glm::normalize(light.direction);
-    gl::Uniform3fv(uToLight, 1, glm::value_ptr(toLight));
+    gl::Uniform3fv(p.uToLight, 1, glm::value_ptr(toLight));
     const Vec3 lightColor(light.color), ambient(light.ambient);
-    gl::Uniform3fv(uLightColor, 1, glm::value_ptr(lightColor));
-    gl::Uniform3fv(uAmbient, 1, glm::value_ptr(ambient));
-    const bool lit = m.shading == Shading::Lit;
-    gl::Uniform1i(uShadowOn, lit && shadowsActive ? 1 : 0);
-    gl::Uniform1i(uSlopeMarks, lit && m.slopeMarks ? 1 : 0);
+    gl::Uniform3fv(p.uLightColor, 1, glm::value_ptr(lightColor));
+    gl::Uniform3fv(p.uAmbient, 1, glm::value_ptr(ambient));
+    gl::Uniform1i(p.uShadowOn, shadowsActive ? 1 : 0);
+    gl::Uniform1i(p.uSlopeMarks, m.slopeMarks ? 1 : 0);
     if (m.doubleSided || m.shading == Shading::Backdrop) {
       gl::Disable(GL_CULL_FACE);
     } else {
@@ -339,8 +344,9 @@ struct Renderer::Impl {
       shadowContent = content;
     }
 
-    gl::UseProgram(meshProgram);
-    gl::UniformMatrix4fv(uLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    const MeshProgram& lit = meshPrograms[ShadingMode(Shading::Lit)];
+    gl::UseProgram(lit.id);
+    gl::UniformMatrix4fv(lit.uLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -422,30 +428,35 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   std::unique_ptr<Renderer> r(new Renderer(device));
   Impl& s = *r->_impl;
   const bool gles = device.isGles();
-  s.meshProgram = detail::BuildProgram(detail::kMeshVertexShader, detail::kMeshFragmentShader, gles, error);
-  if (!s.meshProgram) return nullptr;
+  for (int shading = 0; shading < detail::kShadingCount; ++shading) {
+    MeshProgram& p = s.meshPrograms[shading];
+    p.id = detail::BuildProgram(detail::kMeshVertexShader, detail::kMeshFragmentShader, gles, error,
+                                detail::kShadingDefines[shading]);
+    if (!p.id) return nullptr;
+  }
   s.spriteProgram = detail::BuildProgram(detail::kSpriteVertexShader, detail::kSpriteFragmentShader, gles, error);
   if (!s.spriteProgram) return nullptr;
   s.shadowProgram = detail::BuildProgram(detail::kShadowVertexShader, detail::kShadowFragmentShader, gles, error);
   if (!s.shadowProgram) return nullptr;
 
   auto loc = [](GLuint p, const char* name) { return gl::GetUniformLocation(p, name); };
-  s.uModel = loc(s.meshProgram, "uModel");
-  s.uMeshViewProjection = loc(s.meshProgram, "uViewProjection");
-  s.uNormalMatrix = loc(s.meshProgram, "uNormalMatrix");
-  s.uMode = loc(s.meshProgram, "uMode");
-  s.uColor = loc(s.meshProgram, "uColor");
-  s.uColor2 = loc(s.meshProgram, "uColor2");
-  s.uEmission = loc(s.meshProgram, "uEmission");
-  s.uToLight = loc(s.meshProgram, "uToLight");
-  s.uLightColor = loc(s.meshProgram, "uLightColor");
-  s.uAmbient = loc(s.meshProgram, "uAmbient");
-  s.uShadowOn = loc(s.meshProgram, "uShadowOn");
-  s.uLightViewProjection = loc(s.meshProgram, "uLightViewProjection");
-  s.uShadowMap = loc(s.meshProgram, "uShadowMap");
-  s.uSlopeMarks = loc(s.meshProgram, "uSlopeMarks");
-  gl::UseProgram(s.meshProgram);
-  gl::Uniform1i(s.uShadowMap, 1);
+  for (MeshProgram& p : s.meshPrograms) {
+    p.uModel = loc(p.id, "uModel");
+    p.uViewProjection = loc(p.id, "uViewProjection");
+    p.uNormalMatrix = loc(p.id, "uNormalMatrix");
+    p.uColor = loc(p.id, "uColor");
+    p.uColor2 = loc(p.id, "uColor2");
+    p.uEmission = loc(p.id, "uEmission");
+    p.uToLight = loc(p.id, "uToLight");
+    p.uLightColor = loc(p.id, "uLightColor");
+    p.uAmbient = loc(p.id, "uAmbient");
+    p.uShadowOn = loc(p.id, "uShadowOn");
+    p.uLightViewProjection = loc(p.id, "uLightViewProjection");
+    p.uShadowMap = loc(p.id, "uShadowMap");
+    p.uSlopeMarks = loc(p.id, "uSlopeMarks");
+    gl::UseProgram(p.id);
+    gl::Uniform1i(p.uShadowMap, 1);
+  }
   s.uShadowModel = loc(s.shadowProgram, "uModel");
   s.uShadowLightViewProjection = loc(s.shadowProgram, "uLightViewProjection");
   s.CreateShadowMap();
@@ -503,7 +514,8 @@ Renderer::~Renderer() {
   if (s.spriteVao) gl::DeleteVertexArrays(1, &s.spriteVao);
   if (s.spriteVbo) gl::DeleteBuffers(1, &s.spriteVbo);
   if (s.spriteIbo) gl::DeleteBuffers(1, &s.spriteIbo);
-  if (s.meshProgram) gl::DeleteProgram(s.meshProgram);
+  for (const MeshProgram& p : s.meshPrograms)
+    if (p.id) gl::DeleteProgram(p.id);
   if (s.spriteProgram) gl::DeleteProgram(s.spriteProgram);
   if (s.shadowProgram) gl::DeleteProgram(s.shadowProgram);
   if (s.shadowFbo) gl::DeleteFramebuffers(1, &s.shadowFbo);

@@ -4,6 +4,11 @@
 
 namespace engine::detail {
 
+// SHADING is defined per program (kShadingDefines): 0 lit, 1 unlit, 2 backdrop, 3 blob shadow. A software
+// rasteriser runs every side of a branch for every pixel, so each shading gets only its own code.
+const char* const kShadingDefines[kShadingCount] = {"#define SHADING 0\n", "#define SHADING 1\n",
+                                                    "#define SHADING 2\n", "#define SHADING 3\n"};
+
 const char* const kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,7 +16,6 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform int uMode;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
@@ -20,13 +24,13 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  if (uMode == 2) {
-    // Backdrop: the unit quad stretched over the whole viewport, at the far plane.
-    gl_Position = vec4(aPosition.xy * 2.0, 0.0, 1.0);
-    vUv = aPosition.xy + 0.5;
-  } else {
-    gl_Position = uViewProjection * world;
-  }
+#if SHADING == 2
+  // Backdrop: the unit quad stretched over the whole viewport, at the far plane.
+  gl_Position = vec4(aPosition.xy * 2.0, 0.0, 1.0);
+  vUv = aPosition.xy + 0.5;
+#else
+  gl_Position = uViewProjection * world;
+#endif
 }
 )";
 
@@ -34,10 +38,11 @@ const char* const kMeshFragmentShader = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
-uniform mat4 uModel;
-uniform int uMode;
 uniform vec4 uColor;
-uniform vec4 uColor2;
+out vec4 fragColor;
+
+#if SHADING == 0
+uniform mat4 uModel;
 uniform vec4 uEmission;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -46,7 +51,6 @@ uniform int uShadowOn;
 uniform mat4 uLightViewProjection;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uSlopeMarks;
-out vec4 fragColor;
 
 // 1 where the light reaches the point, 0 in full shadow; the map's filtered compare softens the edge.
 float LightReaching(vec3 n) {
@@ -73,27 +77,32 @@ float SlopeBand(vec3 n) {
 }
 
 void main() {
-  if (uMode == 0) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0) * mix(0.3, 1.0, LightReaching(n));
-    vec3 base = uColor.rgb;
-    float band = SlopeBand(n);
-    // A slope is a shade darker than a flat face of its colour, its chevrons lighter.
-    if (band >= 0.0) base = mix(base * 0.82, min(base * 1.25 + 0.12, vec3(1.0)), band);
-    fragColor = vec4(base * (uAmbient + uLightColor * diffuse) + uEmission.rgb, uColor.a);
-  } else if (uMode == 1) {
-    fragColor = vec4(uColor.rgb + uEmission.rgb, uColor.a);
-  } else if (uMode == 2) {
-    vec4 c = mix(uColor, uColor2, clamp(vUv.y, 0.0, 1.0));
-    // A little ordered noise keeps dark gradients from banding.
-    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    fragColor = vec4(c.rgb + (noise - 0.5) / 255.0, 1.0);
-  } else {
-    float r = length(vUv * 2.0 - 1.0);
-    float a = 1.0 - smoothstep(0.15, 1.0, r);
-    fragColor = vec4(uColor.rgb, uColor.a * a * a);
-  }
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uToLight), 0.0) * mix(0.3, 1.0, LightReaching(n));
+  vec3 base = uColor.rgb;
+  float band = SlopeBand(n);
+  // A slope is a shade darker than a flat face of its colour, its chevrons lighter.
+  if (band >= 0.0) base = mix(base * 0.82, min(base * 1.25 + 0.12, vec3(1.0)), band);
+  fragColor = vec4(base * (uAmbient + uLightColor * diffuse) + uEmission.rgb, uColor.a);
 }
+#elif SHADING == 1
+uniform vec4 uEmission;
+void main() { fragColor = vec4(uColor.rgb + uEmission.rgb, uColor.a); }
+#elif SHADING == 2
+uniform vec4 uColor2;
+void main() {
+  vec4 c = mix(uColor, uColor2, clamp(vUv.y, 0.0, 1.0));
+  // A little ordered noise keeps dark gradients from banding.
+  float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  fragColor = vec4(c.rgb + (noise - 0.5) / 255.0, 1.0);
+}
+#else
+void main() {
+  float r = length(vUv * 2.0 - 1.0);
+  float a = 1.0 - smoothstep(0.15, 1.0, r);
+  fragColor = vec4(uColor.rgb, uColor.a * a * a);
+}
+#endif
 )";
 
 const char* const kShadowVertexShader = R"(
@@ -174,10 +183,10 @@ const char* Header(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-GLuint Compile(GLenum type, const char* source, bool gles, std::string* error) {
+GLuint Compile(GLenum type, const char* source, const char* defines, bool gles, std::string* error) {
   const GLuint shader = gl::CreateShader(type);
-  const char* parts[] = {Header(gles), source};
-  gl::ShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {Header(gles), defines, source};
+  gl::ShaderSource(shader, 3, parts, nullptr);
   gl::CompileShader(shader);
   GLint ok = 0;
   gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -195,10 +204,11 @@ GLuint Compile(GLenum type, const char* source, bool gles, std::string* error) {
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, bool gles, std::string* error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, gles, error);
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, bool gles, std::string* error,
+                    const char* defines) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, defines, gles, error);
   if (!vs) return 0;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, gles, error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, gles, error);
   if (!fs) {
     gl::DeleteShader(vs);
     return 0;

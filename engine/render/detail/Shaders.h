@@ -7,8 +7,10 @@
 
 namespace engine::detail {
 
-// Meshes: lit (with the shadow map and slope marks), unlit, backdrop gradient and blob shadow, chosen by
-// the uniform uMode.
+// Meshes: lit (with the shadow map and slope marks), unlit, backdrop gradient and blob shadow, one program
+// each, built with that shading's line of kShadingDefines.
+constexpr int kShadingCount = 4;
+extern const char* const kShadingDefines[kShadingCount];
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 // Depth of shadow casters as the light sees them.
@@ -18,7 +20,9 @@ extern const char* const kShadowFragmentShader;
 extern const char* const kSpriteVertexShader;
 extern const char* const kSpriteFragmentShader;
 
-// Compiles and links; 0 with *error set (holding the driver's log) on failure.
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, bool gles, std::string* error);
+// Compiles and links, with `defines` (preprocessor lines) after the #version line of both stages; 0 with
+// *error set (holding the driver's log) on failure.
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, bool gles, std::string* error,
+                    const char* defines = "");
 
 }  // namespace engine::detail

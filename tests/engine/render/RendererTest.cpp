@@ -127,6 +127,36 @@ TEST_F(RendererTest, CamerasDrawInOrderWithinTheirViewports) {
   renderer->DestroyMesh(box);
 }
 
+// Each shading is a program of its own: each must still take its own colours. An unlit quad adds its
+// emission to its colour; a blob shadow darkens by its alpha at the centre and fades out before its rim.
+TEST_F(RendererTest, UnlitAndBlobShadowShadingsTakeTheirOwnColours) {
+  const MeshHandle quad = renderer->CreateMesh(MakeQuadMesh());
+  OrthoCamera camera;  // at the origin looking along +Z; +X to the right
+  camera.size = 5.0f;
+  Material unlit(Shading::Unlit);
+  unlit.SetColor("_Color", Color(0.2f, 0.1f, 0.0f, 1.0f));
+  unlit.SetColor("_EmissionColor", Color(0.5f, 0.3f, 0.2f, 1.0f));
+  Material blob(Shading::BlobShadow);
+  blob.SetColor("_Color", Color(0.0f, 0.0f, 0.0f, 0.5f));
+  auto at = [](float x) {
+    return glm::translate(Mat4(1.0f), Vec3(x, 0.0f, 5.0f)) * glm::scale(Mat4(1.0f), Vec3(2.5f));
+  };
+
+  renderer->BeginFrame();
+  renderer->BeginCamera(camera);
+  renderer->DrawBackdrop(Color(1.0f), Color(1.0f));
+  renderer->DrawMesh(quad, unlit, at(-1.4f));
+  renderer->DrawMesh(quad, blob, at(1.4f));
+  renderer->EndCamera();
+  renderer->EndFrame();
+  const Image frame = renderer->ReadPixels();
+  ExpectColor(frame, 23, 80, 179, 102, 51);   // the unlit quad: colour plus emission
+  ExpectColor(frame, 67, 80, 128, 128, 128);  // the blob's centre: white half covered by black
+  ExpectColor(frame, 67, 62, 255, 255, 255);  // inside its quad, past its round edge
+  ExpectColor(frame, 45, 20, 255, 255, 255);  // the backdrop elsewhere
+  renderer->DestroyMesh(quad);
+}
+
 TEST_F(RendererTest, OverlayDrawsRectanglesAndTextOnTop) {
   std::string error;
   const auto font = Font::Load(TILTSCAPE_BUILD_DIR "/content/Fonts/DejaVuSans-Bold.ttf", &error);
