@@ -148,7 +148,10 @@ void Scene::DestroyNow(SceneObject& object) {
     o->_destroyRequested = true;
     for (std::size_t i = 0; i < o->_components.size(); ++i) DestroyComponentNow(*o->_components[i]);
   }
-  for (SceneObject* o : subtree) o->lifetime().End();
+  for (SceneObject* o : subtree) {
+    o->lifetime().End();
+    _endedObjects.push_back(o);
+  }
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -163,6 +166,7 @@ void Scene::DestroyComponentNow(Component& c) {
   _routines.StopAll(&c);  // OnDestroy may have started one
   ForEachSystem([&](Subsystem& s) { s.ComponentDestroyed(c); });
   c.lifetime().End();
+  _endedComponentOwners.push_back(&c.object());
 }
 
 void Scene::FlushDestroys() {
@@ -181,23 +185,23 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::DeleteEnded() {
+  const auto ended = [](const auto& owned) { return owned->lifetime().Watch().expired(); };
+  // Components that went alone leave their objects' lists.
+  for (SceneObject* o : _endedComponentOwners) {
+    if (o->lifetime().Watch().expired()) continue;  // the object went too: deleted below with them
+    auto& cs = o->_components;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), ended), cs.end());
+  }
+  _endedComponentOwners.clear();
+  if (_endedObjects.empty()) return;
   // Unhook ended objects from the hierarchy while every object still exists, then delete them.
-  for (auto& o : _objects) {
-    if (!o->lifetime().Watch().expired()) continue;
+  for (SceneObject* o : _endedObjects) {
     const std::vector<Transform*> children = o->transform().children();
     for (Transform* child : children) child->SetParent(nullptr, false);
     o->transform().SetParent(nullptr, false);
   }
-  for (auto& o : _objects) {
-    auto& cs = o->_components;
-    if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->lifetime().Watch().expired(); }) &&
-        !o->lifetime().Watch().expired())
-      cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->lifetime().Watch().expired(); }),
-               cs.end());
-  }
-  _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
-                                [](const auto& o) { return o->lifetime().Watch().expired(); }),
-                 _objects.end());
+  _endedObjects.clear();
+  _objects.erase(std::remove_if(_objects.begin(), _objects.end(), ended), _objects.end());
 }
 
 void Scene::StartPending() {

@@ -131,6 +131,10 @@ class Scene {
   std::vector<Ref<SceneObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
   std::vector<Ref<Component>> _toStart;
+  // Ended since the last DeleteEnded (owners: objects that lost a component of theirs), so that finding
+  // what to delete needs no walk over every object.
+  std::vector<SceneObject*> _endedObjects;
+  std::vector<SceneObject*> _endedComponentOwners;
   std::string _sceneName;
   Assets* _assets = nullptr;
   std::vector<SystemEntry> _systems;
