@@ -261,10 +261,9 @@ void PhysicsSystem::SyncLayers() {
 
 void PhysicsSystem::ReadTransforms(float dt) {
   // Rebuilding changes the list: walk a copy of it.
-  std::vector<Entry*> entries;
-  entries.reserve(_entries.size());
-  for (auto& e : _entries) entries.push_back(e.get());
-  for (Entry* e : entries) {
+  _walk.clear();
+  for (auto& e : _entries) _walk.push_back(e.get());
+  for (Entry* e : _walk) {
     SceneObject* object = e->object.get();
     if (!object || !_world.Contains(e->body)) continue;  // dead, or rebuilt during this walk
     Transform& t = object->transform();
@@ -344,7 +343,7 @@ void PhysicsSystem::WriteBack() {
 
 void PhysicsSystem::Deliver() {
   // Handlers may change bodies (the list of events is the world's until the next step; copy it).
-  const std::vector<ContactEvent> events = _world.Events();
+  _events.assign(_world.Events().begin(), _world.Events().end());
   auto send = [](SceneObject& to, auto&& call) {
     Ref<SceneObject> alive(&to);
     for (std::size_t i = 0; alive && i < to.components().size(); ++i) {
@@ -352,7 +351,7 @@ void PhysicsSystem::Deliver() {
       if (Alive(c) && c.isActiveAndEnabled()) call(c);
     }
   };
-  for (const ContactEvent& event : events) {
+  for (const ContactEvent& event : _events) {
     Entry* a = Find(event.userA);
     Entry* b = Find(event.userB);
     SceneObject* oa = a ? a->object.get() : nullptr;

@@ -77,6 +77,9 @@ class PhysicsSystem final : public Subsystem {
   std::vector<std::pair<std::unique_ptr<Entry>, uint64_t>> _retired;
   std::unordered_map<uint64_t, Entry*> _byKey;
   std::vector<std::pair<Ref<SceneObject>, bool>> _dirty;  // object, with its descendants
+  // Copies walked by ReadTransforms and Deliver, kept so that a step allocates nothing once they have grown.
+  std::vector<Entry*> _walk;
+  std::vector<ContactEvent> _events;
   uint64_t _nextKey = 1;
   uint64_t _worldSteps = 0;
 };
