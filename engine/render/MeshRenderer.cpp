@@ -103,11 +103,11 @@ bool MeshRenderer::WorldBounds(Aabb& out) const {
     out = Aabb{};
     return true;
   }
-  const Mat4 world = transform().localToWorld();
-  if (world != _boundsMatrix || !(_mesh->bounds == _boundsFrom)) {
-    _worldBounds = _mesh->bounds.Transformed(world);
+  const unsigned long long version = transform().worldMatrixVersion();
+  if (version != _boundsVersion || !(_mesh->bounds == _boundsFrom)) {
+    _worldBounds = _mesh->bounds.Transformed(transform().localToWorld());
     _boundsFrom = _mesh->bounds;
-    _boundsMatrix = world;
+    _boundsVersion = version;
   }
   out = _worldBounds;
   return true;

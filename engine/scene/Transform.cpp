@@ -78,8 +78,14 @@ Mat4 Transform::localToWorld() const {
     const Mat4 local = glm::translate(Mat4(1.0f), t._localPosition) * glm::mat4_cast(t._localRotation) *
                        glm::scale(Mat4(1.0f), t._localScale);
     t._world = t._parent ? t._parent->_world * local : local;
+    ++t._worldVersion;
   });
   return _world;
+}
+
+unsigned long long Transform::worldMatrixVersion() const {
+  localToWorld();
+  return _worldVersion;
 }
 
 Mat4 Transform::worldToLocal() const {

@@ -36,6 +36,8 @@ class Transform {
   void SetRotation(const Quat& world);
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const;
+  // Grows each time the world matrix is worked out anew: equal values mean the same localToWorld().
+  unsigned long long worldMatrixVersion() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -75,6 +77,7 @@ class Transform {
   unsigned long long _stamp = 0;
   mutable std::uint8_t _cached = 0;
   mutable Mat4 _world{1.0f};
+  mutable unsigned long long _worldVersion = 0;
   mutable Mat4 _worldInverse{1.0f};
   mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 _worldScale{1.0f};
