@@ -137,6 +137,7 @@ void PhysicsSystem::Remove(Entry& entry) {
     rb->_angularVelocity = _world.AngularVelocity(entry.body);
     rb->_body = BodyId{};
   }
+  if (_world.Contains(entry.body)) NoteMoved(entry);
   _world.RemoveBody(entry.body);
   auto it = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.get() == &entry; });
   // Its end notifications come with the next world step; the entry stays findable until then.
@@ -228,6 +229,7 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
     entry->rigidbody = own;
   }
   entry->body = _world.CreateBody(desc);
+  NoteMoved(*entry);
   if (Rigidbody* rb = entry->rigidbody.get()) {
     rb->_system = this;
     rb->_body = entry->body;
@@ -244,7 +246,9 @@ void PhysicsSystem::Teleported(Rigidbody& rigidbody) {
   for (auto& e : _entries) {
     if (e->rigidbody.get() != &rigidbody || !_world.Contains(e->body)) continue;
     const Transform& t = rigidbody.transform();
+    NoteMoved(*e);
     _world.TeleportPose(e->body, Pose{t.position(), t.rotation()});
+    NoteMoved(*e);
     e->localPosition = t.localPosition();
     e->localRotation = t.localRotation();
     Record(t, e->stamp, e->parent);
@@ -261,16 +265,16 @@ void PhysicsSystem::SyncLayers() {
 
 void PhysicsSystem::ReadTransforms(float dt) {
   // Rebuilding changes the list: walk a copy of it.
-  std::vector<Entry*> entries;
-  entries.reserve(_entries.size());
-  for (auto& e : _entries) entries.push_back(e.get());
-  for (Entry* e : entries) {
+  _walk.clear();
+  for (auto& e : _entries) _walk.push_back(e.get());
+  for (Entry* e : _walk) {
     SceneObject* object = e->object.get();
     if (!object || !_world.Contains(e->body)) continue;  // dead, or rebuilt during this walk
     Transform& t = object->transform();
     if (object->layer() != e->layer) {
       e->layer = object->layer();
       _world.SetLayer(e->body, e->layer);
+      NoteMoved(*e);
     }
     const unsigned long long stamp = t.changeStamp();
     const bool moved = stamp != e->stamp || t.parent() != e->parent;
@@ -282,7 +286,9 @@ void PhysicsSystem::ReadTransforms(float dt) {
     if (type == BodyType::Dynamic) {
       // The body leads; a transform changed by anyone else since the last write-back is a teleport.
       if (t.localPosition() != e->localPosition || t.localRotation() != e->localRotation || t.parent() != e->parent) {
+        NoteMoved(*e);
         _world.SetPose(e->body, Pose{t.position(), t.rotation()});
+        NoteMoved(*e);
         e->localPosition = t.localPosition();
         e->localRotation = t.localRotation();
       }
@@ -316,7 +322,9 @@ void PhysicsSystem::ReadTransforms(float dt) {
       Rebuild(*object);
       continue;
     }
+    NoteMoved(*e);
     _world.SetPose(e->body, Pose{t.position(), t.rotation()});
+    NoteMoved(*e);
     Record(t, e->stamp, e->parent);
   }
 }
@@ -344,7 +352,7 @@ void PhysicsSystem::WriteBack() {
 
 void PhysicsSystem::Deliver() {
   // Handlers may change bodies (the list of events is the world's until the next step; copy it).
-  const std::vector<ContactEvent> events = _world.Events();
+  _events.assign(_world.Events().begin(), _world.Events().end());
   auto send = [](SceneObject& to, auto&& call) {
     Ref<SceneObject> alive(&to);
     for (std::size_t i = 0; alive && i < to.components().size(); ++i) {
@@ -352,7 +360,7 @@ void PhysicsSystem::Deliver() {
       if (Alive(c) && c.isActiveAndEnabled()) call(c);
     }
   };
-  for (const ContactEvent& event : events) {
+  for (const ContactEvent& event : _events) {
     Entry* a = Find(event.userA);
     Entry* b = Find(event.userB);
     SceneObject* oa = a ? a->object.get() : nullptr;
@@ -393,7 +401,7 @@ void PhysicsSystem::PhysicsStep(Scene&, float dt) {
   Flush();
   SyncLayers();
   ReadTransforms(dt);
-  _world.Step(dt);
+  StepWorld(dt);
   ++_worldSteps;
   WriteBack();
   Deliver();
@@ -403,6 +411,55 @@ void PhysicsSystem::PhysicsStep(Scene&, float dt) {
     _byKey.erase(_retired[i].first->key);
     _retired.erase(_retired.begin() + static_cast<std::ptrdiff_t>(i));
   }
+}
+
+void PhysicsSystem::NoteMoved(const Entry& entry) {
+  if (entry.trigger) return;  // rays for the ground pass through triggers
+  Vec3 min, max;
+  _world.Bounds(entry.body, min, max);
+  NoteBox(min, max);
+}
+
+void PhysicsSystem::NoteBox(const Vec3& min, const Vec3& max) { _moved.push_back({min, max, ++_moveSerial}); }
+
+void PhysicsSystem::StepWorld(float dt) {
+  _stepStart.clear();
+  for (const auto& e : _entries) {
+    if (e->trigger || !_world.Contains(e->body) || _world.Type(e->body) != BodyType::Dynamic) continue;
+    StepStart start{e.get(), _world.GetPose(e->body), {}, {}};
+    _world.Bounds(e->body, start.min, start.max);
+    _stepStart.push_back(start);
+  }
+  _world.Step(dt);
+  // A dynamic body that moved swept the box around where it was and where it is now.
+  for (const StepStart& start : _stepStart) {
+    const Pose now = _world.GetPose(start.entry->body);
+    if (now.position == start.pose.position && now.rotation == start.pose.rotation) continue;
+    Vec3 min, max;
+    _world.Bounds(start.entry->body, min, max);
+    NoteBox(glm::min(min, start.min), glm::max(max, start.max));
+  }
+}
+
+void PhysicsSystem::BeginFrame(Scene&) {
+  // Keep the changes of the last frame and of this one: the ground is looked at once a frame.
+  _moved.erase(std::remove_if(_moved.begin(), _moved.end(), [this](const MovedBox& m) { return m.serial <= _pruneMark; }),
+               _moved.end());
+  _movedFloor = _pruneMark;
+  _pruneMark = _moveSerial;
+}
+
+bool PhysicsSystem::GroundChangedBelow(const Vec3& from, float maxDistance, unsigned long long since) {
+  Flush();  // bodies waiting to be made would be met by the next ray
+  if (since < _movedFloor) return true;
+  const float bottom = from.y - maxDistance;
+  for (const MovedBox& m : _moved) {
+    if (m.serial <= since) continue;
+    if (from.x < m.min.x || from.x > m.max.x || from.z < m.min.z || from.z > m.max.z) continue;
+    if (m.max.y < bottom || m.min.y > from.y) continue;
+    return true;
+  }
+  return false;
 }
 
 std::optional<PhysicsHit> PhysicsSystem::Raycast(const Vec3& from, const Vec3& direction, float maxDistance,

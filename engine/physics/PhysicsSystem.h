@@ -52,7 +52,14 @@ class PhysicsSystem final : public Subsystem {
   // Rigidbody::SetPosition: the transform has been moved there; the body follows without a sweep.
   void Teleported(Rigidbody& rigidbody);
 
+  // For those that keep what a ray straight down met: a stamp of the solid bodies' state now, and whether a
+  // solid body has since moved, come, gone or changed layer across the segment from `from` down maxDistance
+  // (so that the ray may meet something else). True when unsure: changes are kept for the last frame only.
+  unsigned long long groundStamp() const { return _moveSerial; }
+  bool GroundChangedBelow(const Vec3& from, float maxDistance, unsigned long long since);
+
   // Subsystem
+  void BeginFrame(Scene& engine) override;
   void PhysicsStep(Scene& engine, float dt) override;
   void ComponentDestroyed(Component& component) override;
 
@@ -69,6 +76,11 @@ class PhysicsSystem final : public Subsystem {
   void WriteBack();
   void Deliver();
   Entry* Find(uint64_t key) const;
+  // Records where a solid body is (and, kinematic, where it goes) as a change of the ground.
+  void NoteMoved(const Entry& entry);
+  void NoteBox(const Vec3& min, const Vec3& max);
+  // Steps the world, recording the dynamic bodies the step moved.
+  void StepWorld(float dt);
 
   Scene& _engine;
   PhysicsWorld _world;
@@ -77,6 +89,25 @@ class PhysicsSystem final : public Subsystem {
   std::vector<std::pair<std::unique_ptr<Entry>, uint64_t>> _retired;
   std::unordered_map<uint64_t, Entry*> _byKey;
   std::vector<std::pair<Ref<SceneObject>, bool>> _dirty;  // object, with its descendants
+  // Copies walked by ReadTransforms and Deliver, kept so that a step allocates nothing once they have grown.
+  std::vector<Entry*> _walk;
+  std::vector<ContactEvent> _events;
+  struct MovedBox {
+    Vec3 min;
+    Vec3 max;
+    unsigned long long serial;
+  };
+  struct StepStart {
+    const Entry* entry;
+    Pose pose;
+    Vec3 min;
+    Vec3 max;
+  };
+  std::vector<MovedBox> _moved;  // changes of the ground since the start of the last frame
+  std::vector<StepStart> _stepStart;
+  unsigned long long _moveSerial = 0;
+  unsigned long long _movedFloor = 0;  // changes up to this one are forgotten
+  unsigned long long _pruneMark = 0;
   uint64_t _nextKey = 1;
   uint64_t _worldSteps = 0;
 };

@@ -386,6 +386,20 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
   return FromBt(body.type == BodyType::Kinematic ? body.motion.target : body.rigid->getWorldTransform());
 }
 
+void PhysicsWorld::Bounds(BodyId id, Vec3& min, Vec3& max) const {
+  const Body& body = _impl->Get(id);
+  btVector3 lo, hi;
+  body.Shape()->getAabb(body.rigid->getWorldTransform(), lo, hi);
+  if (body.type == BodyType::Kinematic) {
+    btVector3 targetLo, targetHi;
+    body.Shape()->getAabb(body.motion.target, targetLo, targetHi);
+    lo.setMin(targetLo);
+    hi.setMax(targetHi);
+  }
+  min = FromBt(lo);
+  max = FromBt(hi);
+}
+
 void PhysicsWorld::SetLinearVelocity(BodyId id, Vec3 velocity) {
   Body& body = _impl->Get(id);
   if (body.type == BodyType::Kinematic) {

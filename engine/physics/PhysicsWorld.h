@@ -143,6 +143,8 @@ class PhysicsWorld {
   // Like SetPose, but a kinematic body jumps there without velocity (no push, no carry).
   void TeleportPose(BodyId id, const Pose& pose);
   Pose GetPose(BodyId id) const;
+  // The world box around the body's shapes; for a kinematic body, around both where it is and where it goes.
+  void Bounds(BodyId id, Vec3& min, Vec3& max) const;
 
   // A kinematic body keeps the values given to it without moving by them, and takes them up when it becomes
   // dynamic again; it reads back those values (zero unless given), not the speed of its SetPose moves.

@@ -13,6 +13,7 @@ struct Aabb {
   static Aabb FromCenterExtents(const Vec3& center, const Vec3& halfExtents) {
     return {center - halfExtents, center + halfExtents};
   }
+  bool operator==(const Aabb&) const = default;
   bool IsEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
   Vec3 Center() const { return (min + max) * 0.5f; }
   Vec3 Extents() const { return (max - min) * 0.5f; }

@@ -38,10 +38,18 @@ void BlobShadow::Update() {
   if (!target || !target->activeInHierarchy()) return;
   const Vec3 from = target->transform().position();
   if (const GroundProbe* probe = scene().service<GroundProbe>()) {
-    const auto hit = probe->CastDown(from, _maxDistance, target);
-    if (!hit) return;
-    _groundPoint = hit->point;
-    _groundNormal = glm::length(hit->normal) > 0.0f ? glm::normalize(hit->normal) : Vec3(0, 1, 0);
+    if (!_cast || target != _castTarget || from != _castFrom || _maxDistance != _castDistance ||
+        probe->GroundChangedBelow(from, _maxDistance, _castStamp)) {
+      _castHit = probe->CastDown(from, _maxDistance, target);
+      _castStamp = probe->groundStamp();
+      _cast = true;
+      _castTarget = target;
+      _castFrom = from;
+      _castDistance = _maxDistance;
+    }
+    if (!_castHit) return;
+    _groundPoint = _castHit->point;
+    _groundNormal = glm::length(_castHit->normal) > 0.0f ? glm::normalize(_castHit->normal) : Vec3(0, 1, 0);
   } else {
     _groundPoint = from - Vec3(0.0f, _restHeight, 0.0f);
     _groundNormal = Vec3(0.0f, 1.0f, 0.0f);

@@ -11,7 +11,10 @@
 //   maxDistance  no shadow once the ground is farther below than this  [12]
 //   opacity      darkness at its centre at rest, 0..1  [0.6]
 //   lift         gap above the ground, against depth fighting  [0.02]
+#include <optional>
+
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/GroundProbe.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderable.h"
@@ -52,6 +55,13 @@ class BlobShadow : public Renderable {
   Vec3 _groundNormal{0.0f, 1.0f, 0.0f};
   float _alpha = 0.0f;
   float _scale = 1.0f;
+  // The last ray for the ground, kept while neither the target nor the ground under it moved.
+  bool _cast = false;
+  const SceneObject* _castTarget = nullptr;
+  Vec3 _castFrom{0.0f};
+  float _castDistance = 0.0f;
+  unsigned long long _castStamp = 0;
+  std::optional<GroundHit> _castHit;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ class Frustum {
 
   // Plane i as (normal, d) with normal pointing inwards: inside when dot(normal, p) + d >= 0.
   const std::array<Vec4, 6>& planes() const { return _planes; }
+  bool operator==(const Frustum&) const = default;
 
  private:
   std::array<Vec4, 6> _planes{};

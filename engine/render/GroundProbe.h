@@ -21,6 +21,13 @@ class GroundProbe {
   // The first solid surface straight below `from` within maxDistance, ignoring the bodies of `ignore`
   // and its children (and every trigger). Nothing when there is no ground that close.
   virtual std::optional<GroundHit> CastDown(const Vec3& from, float maxDistance, const SceneObject* ignore) const = 0;
+  // For users that keep an answer of CastDown: a stamp of the ground as it is now, and whether CastDown from
+  // `from` may answer otherwise than when the stamp `since` was read (also for the same `ignore`). A probe
+  // that cannot tell says it may (the default).
+  virtual unsigned long long groundStamp() const { return 0; }
+  virtual bool GroundChangedBelow(const Vec3& /*from*/, float /*maxDistance*/, unsigned long long /*since*/) const {
+    return true;
+  }
 };
 
 }  // namespace engine

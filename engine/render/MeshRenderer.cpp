@@ -99,7 +99,17 @@ Aabb MeshRenderer::localBounds() const { return _mesh ? _mesh->bounds : Aabb{}; 
 bool MeshRenderer::WorldBounds(Aabb& out) const {
   // A backdrop fills its camera's whole view wherever it is.
   if (_material.shading() == Shading::Backdrop) return false;
-  out = _mesh && !_mesh->bounds.IsEmpty() ? _mesh->bounds.Transformed(transform().localToWorld()) : Aabb{};
+  if (!_mesh || _mesh->bounds.IsEmpty()) {
+    out = Aabb{};
+    return true;
+  }
+  const unsigned long long version = transform().worldMatrixVersion();
+  if (version != _boundsVersion || !(_mesh->bounds == _boundsFrom)) {
+    _worldBounds = _mesh->bounds.Transformed(transform().localToWorld());
+    _boundsFrom = _mesh->bounds;
+    _boundsVersion = version;
+  }
+  out = _worldBounds;
   return true;
 }
 

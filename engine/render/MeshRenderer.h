@@ -54,6 +54,10 @@ class MeshRenderer : public Renderable {
   MeshKind _kind = MeshKind::Box;
   int _detail = -1;
   std::shared_ptr<const MeshData> _mesh;
+  // The world bounds last worked out, and the local bounds and world matrix version they came from.
+  mutable Aabb _worldBounds;
+  mutable Aabb _boundsFrom;
+  mutable unsigned long long _boundsVersion = 0;
 };
 
 }  // namespace engine

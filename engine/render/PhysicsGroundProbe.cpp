@@ -24,4 +24,10 @@ std::optional<GroundHit> PhysicsGroundProbe::CastDown(const Vec3& from, float ma
   return std::nullopt;
 }
 
+unsigned long long PhysicsGroundProbe::groundStamp() const { return _physics.groundStamp(); }
+
+bool PhysicsGroundProbe::GroundChangedBelow(const Vec3& from, float maxDistance, unsigned long long since) const {
+  return _physics.GroundChangedBelow(from, maxDistance, since);
+}
+
 }  // namespace engine

@@ -11,6 +11,8 @@ class PhysicsGroundProbe final : public GroundProbe {
  public:
   explicit PhysicsGroundProbe(PhysicsSystem& physics) : _physics(physics) {}
   std::optional<GroundHit> CastDown(const Vec3& from, float maxDistance, const SceneObject* ignore) const override;
+  unsigned long long groundStamp() const override;
+  bool GroundChangedBelow(const Vec3& from, float maxDistance, unsigned long long since) const override;
 
  private:
   PhysicsSystem& _physics;

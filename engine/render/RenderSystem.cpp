@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -77,14 +76,18 @@ const Screen& RenderSystem::ScreenOf(const Scene& engine) {
 void RenderSystem::AddRenderable(Renderable& r) {
   if (r._registered) return;
   r._registered = true;
+  r._tested = false;
   _renderables.push_back(&r);
+  _renderablesChanged = true;
 }
 
 void RenderSystem::RemoveRenderable(Renderable& r) {
   if (!r._registered) return;
   r._registered = false;
   r._visible = false;
+  r._tested = false;
   EraseOne(_renderables, &r);
+  _renderablesChanged = true;
 }
 
 void RenderSystem::AddCamera(Camera& c) {
@@ -109,67 +112,93 @@ void RenderSystem::ComponentDestroyed(Component& c) {
 void RenderSystem::AfterRoutines(Scene& engine) { UpdateVisibility(engine); }
 
 void RenderSystem::UpdateVisibility(Scene& engine) {
-  struct View {
-    Frustum frustum;
-    std::uint32_t mask;
-  };
   const Screen& screen = ScreenOf(engine);
-  std::vector<View> views;
+  _views.clear();
   for (Camera* c : _cameras) {
     if (!c->isActiveAndEnabled()) continue;
     const OrthoCamera oc = c->View();
     const float aspect = oc.AspectFor(static_cast<int>(screen.size.x), static_cast<int>(screen.size.y));
-    views.push_back({oc.ViewFrustum(aspect), c->LayerMask()});
+    _views.push_back({oc.ViewFrustum(aspect), c->LayerMask()});
   }
+  const bool viewsChanged = _views != _lastViews;
+  if (viewsChanged) _lastViews.assign(_views.begin(), _views.end());
+  const bool turned = TestRenderables(viewsChanged);
+  // Nothing came into or left view unless a part turned, or parts (or their objects) came or went.
+  if (!turned && !_renderablesChanged) return;
+  _renderablesChanged = false;
+  NotifyVisibilityChanges();
+}
 
-  // Objects seen now, in the order their renderables registered.
-  std::vector<SceneObject*> seenOrder;
-  std::unordered_set<SceneObject*> seen;
+bool RenderSystem::TestRenderables(bool viewsChanged) {
+  bool turned = false;
   for (Renderable* r : _renderables) {
     if (!r->reportsVisibility()) continue;
-    SceneObject& o = r->object();
-    const std::uint32_t bit = LayerBit(o);
+    const std::uint32_t bit = LayerBit(r->object());
     Aabb bounds;
     const bool culled = r->WorldBounds(bounds);
+    if (!viewsChanged && r->_tested && culled == r->_testedCulled && bit == r->_testedLayer && bounds == r->_testedBounds)
+      continue;
     bool inView = false;
-    for (const View& v : views) {
+    for (const View& v : _views) {
       if (!(v.mask & bit)) continue;
       if (!culled || (!bounds.IsEmpty() && v.frustum.Intersects(bounds))) {
         inView = true;
         break;
       }
     }
+    r->_tested = true;
+    r->_testedCulled = culled;
+    r->_testedLayer = bit;
+    r->_testedBounds = bounds;
+    turned |= inView != r->_visible;
     r->_visible = inView;
-    if (inView && seen.insert(&o).second) seenOrder.push_back(&o);
   }
+  return turned;
+}
 
-  std::vector<std::pair<Ref<SceneObject>, bool>> changes;
-  std::unordered_set<SceneObject*> stillVisible;
+void RenderSystem::NotifyVisibilityChanges() {
+  // Objects seen now, in the order their first visible renderable registered.
+  _seen.clear();
+  for (std::size_t i = 0; i < _renderables.size(); ++i) {
+    const Renderable* r = _renderables[i];
+    if (r->reportsVisibility() && r->_visible) _seen.emplace_back(&r->object(), i);
+  }
+  std::sort(_seen.begin(), _seen.end());
+  _seen.erase(std::unique(_seen.begin(), _seen.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              _seen.end());
+  _seenSorted.clear();
+  for (const auto& [object, index] : _seen) _seenSorted.push_back(object);
+  std::sort(_seen.begin(), _seen.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto seenNow = [this](SceneObject* o) { return std::binary_search(_seenSorted.begin(), _seenSorted.end(), o); };
+
+  _changes.clear();
   for (auto it = _tracked.begin(); it != _tracked.end();) {
     SceneObject* o = it->object.get();
     if (!o) {
       it = _tracked.erase(it);  // destroyed: nothing to tell
-    } else if (!seen.count(o)) {
-      changes.emplace_back(it->object, false);
+    } else if (!seenNow(o)) {
+      _changes.emplace_back(it->object, false);
       it = _tracked.erase(it);
     } else {
-      stillVisible.insert(o);
       ++it;
     }
   }
-  for (SceneObject* o : seenOrder) {
-    if (stillVisible.count(o)) continue;
+  _trackedSorted.clear();
+  for (const Tracked& t : _tracked) _trackedSorted.push_back(t.key);
+  std::sort(_trackedSorted.begin(), _trackedSorted.end());
+  for (const auto& [o, index] : _seen) {
+    if (std::binary_search(_trackedSorted.begin(), _trackedSorted.end(), o)) continue;
     _tracked.push_back({Ref<SceneObject>(o), o, true});
-    changes.emplace_back(Ref<SceneObject>(o), true);
+    _changes.emplace_back(Ref<SceneObject>(o), true);
   }
 
-  for (const auto& [ref, visible] : changes) {
+  for (const auto& [ref, visible] : _changes) {
     SceneObject* o = ref.get();
     if (!o) continue;
     // Handlers may add or destroy components: walk a checked copy of the list.
-    std::vector<Ref<Component>> components;
-    for (const auto& c : o->components()) components.emplace_back(c.get());
-    for (const Ref<Component>& c : components) {
+    _notified.clear();
+    for (const auto& c : o->components()) _notified.emplace_back(c.get());
+    for (const Ref<Component>& c : _notified) {
       if (Component* comp = c.get()) {
         if (visible) comp->OnBecameVisible();
         else comp->OnBecameInvisible();

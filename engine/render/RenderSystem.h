@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshData.h"
@@ -85,7 +86,16 @@ class RenderSystem : public Subsystem {
     SceneObject* key = nullptr;
     bool visible = false;
   };
+  struct View {
+    Frustum frustum;
+    std::uint32_t mask;
+    bool operator==(const View&) const = default;
+  };
   void UpdateVisibility(Scene& engine);
+  // Tests each renderable that moved (or every one when the views changed); true when one turned.
+  bool TestRenderables(bool viewsChanged);
+  // Works out which objects came into or left view and tells their components.
+  void NotifyVisibilityChanges();
   void ReleaseGpu();
 
   std::unique_ptr<GraphicsDevice> _device;
@@ -98,6 +108,15 @@ class RenderSystem : public Subsystem {
   std::vector<Camera*> _cameras;
   std::vector<OverlayLayer*> _overlays;
   std::vector<Tracked> _tracked;  // objects with a visibility state, first seen first
+  bool _renderablesChanged = false;  // one registered or left since the last visibility pass
+  // The visibility pass's working lists, kept so that a pass allocates nothing once they have grown.
+  std::vector<View> _views;
+  std::vector<View> _lastViews;
+  std::vector<std::pair<SceneObject*, std::size_t>> _seen;  // object, index of its first visible part
+  std::vector<SceneObject*> _seenSorted;
+  std::vector<SceneObject*> _trackedSorted;
+  std::vector<std::pair<Ref<SceneObject>, bool>> _changes;
+  std::vector<Ref<Component>> _notified;
 
   struct CachedMesh {
     std::weak_ptr<const MeshData> source;

@@ -2,6 +2,8 @@
 // Base of the components the render system draws (meshes, particles, scene text, shadows). While
 // enabled and active a renderable is registered with the engine's RenderSystem, if it has one; the
 // system culls it against each camera, draws it, and reports its object's visibility from its bounds.
+#include <cstdint>
+
 #include "engine/render/Aabb.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/OrthoCamera.h"
@@ -43,6 +45,12 @@ class Renderable : public Component {
   friend class RenderSystem;
   bool _visible = false;
   bool _registered = false;
+  // What the last visibility pass tested: a part whose bounds and layer are as they were, under the same
+  // views, is not tested again.
+  bool _tested = false;
+  bool _testedCulled = false;
+  std::uint32_t _testedLayer = 0;
+  Aabb _testedBounds;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   h.promise().scheduler = this;
   const std::uint64_t id = ++_nextId;
   _entries.push_back(Entry{owner, h, id, false, false});
-  _live.insert(id);
+  _live.push_back(id);
   Resume(_entries.size() - 1);
   return RoutineHandle(this, id);
 }
@@ -89,7 +89,8 @@ void RoutineScheduler::Finish(std::size_t index) {
   Entry& e = _entries[index];
   Routine::Handle h = e.handle;
   e.handle = {};
-  _live.erase(e.id);
+  if (const auto live = std::lower_bound(_live.begin(), _live.end(), e.id); live != _live.end() && *live == e.id)
+    _live.erase(live);
   h.destroy();
 }
 

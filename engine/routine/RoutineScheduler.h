@@ -1,7 +1,7 @@
 #pragma once
 // Owns every running routine and resumes them at the frame loop's routine and end-of-frame phases.
+#include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -23,7 +23,7 @@ class RoutineScheduler {
   // Ends a routine. A routine that stops itself ends when it next suspends.
   void Stop(std::uint64_t id);
   void StopAll(const Component* owner);
-  bool IsRunning(std::uint64_t id) const { return _live.count(id) != 0; }
+  bool IsRunning(std::uint64_t id) const { return std::binary_search(_live.begin(), _live.end(), id); }
   std::size_t runningCount() const { return _live.size(); }
 
   // Resumes routines waiting on frames, seconds or other routines.
@@ -48,7 +48,8 @@ class RoutineScheduler {
 
   const Time& _time;
   std::vector<Entry> _entries;
-  std::unordered_set<std::uint64_t> _live;
+  // Ids of the running routines, ascending (ids only grow): a routine that restarts itself costs no node.
+  std::vector<std::uint64_t> _live;
   std::uint64_t _nextId = 0;
   int _depth = 0;  // nesting of resumes; the entry list is compacted only at depth 0
   bool _inEndOfFramePhase = false;

@@ -13,6 +13,7 @@ void Scene::DestroyEverything() {
     if (!_objects[i]->transform().parent()) DestroyNow(*_objects[i]);
   DeleteEnded();
   _objects.clear();
+  _byName.clear();
   _systems.clear();
 }
 
@@ -24,7 +25,7 @@ Assets& Scene::assets() const {
 SceneObject& Scene::CreateObject(std::string name) {
   auto owned = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& object = *owned;
-  object._adopted = true;
+  Register(object);
   _objects.push_back(std::move(owned));
   return object;
 }
@@ -33,7 +34,7 @@ void Scene::Adopt(std::vector<std::unique_ptr<SceneObject>> built) {
   std::vector<SceneObject*> order;
   order.reserve(built.size());
   for (auto& o : built) {
-    o->_adopted = true;
+    Register(*o);
     order.push_back(o.get());
     _objects.push_back(std::move(o));
   }
@@ -108,9 +109,35 @@ void Scene::Destroy(Component& component) {
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
-  for (const auto& o : _objects)
-    if (o->_adopted && !o->_destroyRequested && o->name() == name && o->activeInHierarchy()) return o.get();
+  const auto named = _byName.find(name);
+  if (named == _byName.end()) return nullptr;
+  for (SceneObject* o : named->second)
+    if (!o->_destroyRequested && o->activeInHierarchy()) return o;
   return nullptr;
+}
+
+void Scene::Register(SceneObject& object) {
+  object._adopted = true;
+  object._sequence = ++_nextSequence;
+  _byName[object.name()].push_back(&object);  // the newest object: last in creation order
+}
+
+void Scene::Unregister(SceneObject& object) {
+  const auto named = _byName.find(object.name());
+  if (named == _byName.end()) return;
+  std::erase(named->second, &object);
+  if (named->second.empty()) _byName.erase(named);
+}
+
+void Scene::ObjectRenamed(SceneObject& object, const std::string& oldName) {
+  if (const auto named = _byName.find(oldName); named != _byName.end()) {
+    std::erase(named->second, &object);
+    if (named->second.empty()) _byName.erase(named);
+  }
+  auto& list = _byName[object.name()];
+  const auto at = std::upper_bound(list.begin(), list.end(), object._sequence,
+                                   [](unsigned long long sequence, const SceneObject* o) { return sequence < o->_sequence; });
+  list.insert(at, &object);
 }
 
 void Scene::ReplaceScene(std::string name, std::vector<std::unique_ptr<SceneObject>> built) {
@@ -148,7 +175,10 @@ void Scene::DestroyNow(SceneObject& object) {
     o->_destroyRequested = true;
     for (std::size_t i = 0; i < o->_components.size(); ++i) DestroyComponentNow(*o->_components[i]);
   }
-  for (SceneObject* o : subtree) o->lifetime().End();
+  for (SceneObject* o : subtree) {
+    o->lifetime().End();
+    _endedObjects.push_back(o);
+  }
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -163,6 +193,7 @@ void Scene::DestroyComponentNow(Component& c) {
   _routines.StopAll(&c);  // OnDestroy may have started one
   ForEachSystem([&](Subsystem& s) { s.ComponentDestroyed(c); });
   c.lifetime().End();
+  _endedComponentOwners.push_back(&c.object());
 }
 
 void Scene::FlushDestroys() {
@@ -181,23 +212,24 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::DeleteEnded() {
+  const auto ended = [](const auto& owned) { return owned->lifetime().Watch().expired(); };
+  // Components that went alone leave their objects' lists.
+  for (SceneObject* o : _endedComponentOwners) {
+    if (o->lifetime().Watch().expired()) continue;  // the object went too: deleted below with them
+    auto& cs = o->_components;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), ended), cs.end());
+  }
+  _endedComponentOwners.clear();
+  if (_endedObjects.empty()) return;
   // Unhook ended objects from the hierarchy while every object still exists, then delete them.
-  for (auto& o : _objects) {
-    if (!o->lifetime().Watch().expired()) continue;
+  for (SceneObject* o : _endedObjects) {
+    Unregister(*o);
     const std::vector<Transform*> children = o->transform().children();
     for (Transform* child : children) child->SetParent(nullptr, false);
     o->transform().SetParent(nullptr, false);
   }
-  for (auto& o : _objects) {
-    auto& cs = o->_components;
-    if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->lifetime().Watch().expired(); }) &&
-        !o->lifetime().Watch().expired())
-      cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->lifetime().Watch().expired(); }),
-               cs.end());
-  }
-  _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
-                                [](const auto& o) { return o->lifetime().Watch().expired(); }),
-                 _objects.end());
+  _endedObjects.clear();
+  _objects.erase(std::remove_if(_objects.begin(), _objects.end(), ended), _objects.end());
 }
 
 void Scene::StartPending() {

@@ -5,7 +5,9 @@
 // The platform's Engine is the one scene there is: it drives these phases frame by frame in its order.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -83,6 +85,8 @@ class Scene {
   // The object's active flag or parent changed: refreshes the active-in-hierarchy state of its subtree
   // and calls OnEnable/OnDisable (waking what never woke) where it changed. Linear in the subtree.
   void ObjectActivityChanged(SceneObject& object);
+  // An adopted object's name changed: Find looks it up under the new one.
+  void ObjectRenamed(SceneObject& object, const std::string& oldName);
 
  protected:
   Scene() = default;
@@ -121,6 +125,9 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& c);
   void DeleteEnded();
+  // Registers an object as adopted: its place in the creation order, and Find's index by name.
+  void Register(SceneObject& object);
+  void Unregister(SceneObject& object);
   void UnloadScene();
 
   Time _time;
@@ -128,9 +135,20 @@ class Scene {
   Random _random;
   LayerTable _layers;
   std::vector<std::unique_ptr<SceneObject>> _objects;
+  // Adopted objects by name, each list in creation order, so that Find walks only objects of that name.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> _byName;
+  unsigned long long _nextSequence = 0;
   std::vector<Ref<SceneObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
   std::vector<Ref<Component>> _toStart;
+  // Ended since the last DeleteEnded (owners: objects that lost a component of theirs), so that finding
+  // what to delete needs no walk over every object.
+  std::vector<SceneObject*> _endedObjects;
+  std::vector<SceneObject*> _endedComponentOwners;
   std::string _sceneName;
   Assets* _assets = nullptr;
   std::vector<SystemEntry> _systems;

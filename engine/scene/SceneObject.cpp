@@ -1,5 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
+#include <utility>
+
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -11,6 +13,12 @@ SceneObject::~SceneObject() {
   // Children are owned by the scene's list, not by the parent; just unhook them.
   for (Transform* child : std::vector<Transform*>(_transform.children())) child->SetParent(nullptr, false);
   _transform.SetParent(nullptr, false);
+}
+
+void SceneObject::SetName(std::string name) {
+  if (name == _name) return;
+  std::string old = std::exchange(_name, std::move(name));
+  if (_adopted) _scene.ObjectRenamed(*this, old);
 }
 
 void SceneObject::SetActive(bool active) {

@@ -26,7 +26,7 @@ class SceneObject {
   // The scene as the running Engine (defined in engine/platform/Engine.h, for code above the engine).
   inline Engine& engine() const;
   const std::string& name() const { return _name; }
-  void SetName(std::string name) { _name = std::move(name); }
+  void SetName(std::string name);
 
   bool activeSelf() const { return _active; }
   // Own flag and every ancestor's; kept up to date on SetActive and reparenting.
@@ -98,6 +98,7 @@ class SceneObject {
   bool _destroyRequested = false;
   bool _activeInHierarchy = true;
   bool _adopted = false;  // registered with the scene (loaders build objects before adopting them)
+  unsigned long long _sequence = 0;  // place in the scene's creation order, once adopted
   int _layer = 0;
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;

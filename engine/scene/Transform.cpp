@@ -9,57 +9,109 @@
 namespace engine {
 
 namespace {
-// Calls `step` on each transform from the root down to `last`: world poses fold in that order, as a walk
-// down the hierarchy does, but without recursion (hierarchies built in code may be thousands deep).
-template <class Step>
-void FromRootDown(const Transform& last, Step step) {
-  constexpr std::size_t kInline = 32;
-  const Transform* shallow[kInline];
-  std::vector<const Transform*> deep;
-  std::size_t count = 0;
-  for (const Transform* t = &last; t; t = t->parent(), ++count) {
-    if (count < kInline) {
-      shallow[count] = t;
-    } else {
-      if (deep.empty()) deep.assign(shallow, shallow + kInline);
-      deep.push_back(t);
-    }
+// A stack whose first entries live inline: walks of ordinary hierarchies never allocate, while hierarchies
+// built in code thousands deep still work (without recursion).
+template <class T, std::size_t kInline = 32>
+class ShortStack {
+ public:
+  void Push(const T& value) {
+    if (_size < kInline) _inline[_size] = value;
+    else _deep.push_back(value);
+    ++_size;
   }
-  const Transform* const* chain = count <= kInline ? shallow : deep.data();
-  for (std::size_t i = count; i-- > 0;) step(*chain[i], i + 1 == count);
-}
+  T& Top() { return _size <= kInline ? _inline[_size - 1] : _deep.back(); }
+  void Pop() {
+    if (_size > kInline) _deep.pop_back();
+    --_size;
+  }
+  bool Empty() const { return _size == 0; }
+
+ private:
+  T _inline[kInline];
+  std::vector<T> _deep;
+  std::size_t _size = 0;
+};
 }  // namespace
 
-Mat4 Transform::localToWorld() const {
-  Mat4 world(1.0f);
-  FromRootDown(*this, [&world](const Transform& t, bool isRoot) {
-    const Mat4 local = glm::translate(Mat4(1.0f), t._localPosition) * glm::mat4_cast(t._localRotation) *
-                       glm::scale(Mat4(1.0f), t._localScale);
-    world = isRoot ? local : world * local;
-  });
-  return world;
+void Transform::Touch() {
+  ++_stamp;
+  Invalidate();
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+void Transform::Invalidate() {
+  if (_cached == 0) return;
+  _cached = 0;
+  struct Visit {
+    const Transform* transform;
+    std::size_t next;
+  };
+  ShortStack<Visit> pending;
+  pending.Push({this, 0});
+  while (!pending.Empty()) {
+    Visit& visit = pending.Top();
+    if (visit.next == visit.transform->_children.size()) {
+      pending.Pop();
+      continue;
+    }
+    Transform* child = visit.transform->_children[visit.next++];
+    if (child->_cached == 0) continue;
+    child->_cached = 0;
+    pending.Push({child, 0});
+  }
+}
+
+template <class Compute>
+void Transform::Refresh(std::uint8_t part, Compute compute) const {
+  if (_cached & part) return;
+  ShortStack<const Transform*> dirty;
+  for (const Transform* t = this; t && !(t->_cached & part); t = t->_parent) dirty.Push(t);
+  while (!dirty.Empty()) {
+    const Transform& t = *dirty.Top();
+    dirty.Pop();
+    compute(t);
+    t._cached |= part;
+  }
+}
+
+Mat4 Transform::localToWorld() const {
+  Refresh(kMatrix, [](const Transform& t) {
+    const Mat4 local = glm::translate(Mat4(1.0f), t._localPosition) * glm::mat4_cast(t._localRotation) *
+                       glm::scale(Mat4(1.0f), t._localScale);
+    t._world = t._parent ? t._parent->_world * local : local;
+    ++t._worldVersion;
+  });
+  return _world;
+}
+
+unsigned long long Transform::worldMatrixVersion() const {
+  localToWorld();
+  return _worldVersion;
+}
+
+Mat4 Transform::worldToLocal() const {
+  if (!(_cached & kInverse)) {
+    _worldInverse = glm::inverse(localToWorld());
+    _cached |= kInverse;
+  }
+  return _worldInverse;
+}
 
 Vec3 Transform::position() const {
   return _parent ? Vec3(_parent->localToWorld() * Vec4(_localPosition, 1.0f)) : _localPosition;
 }
 
 Quat Transform::rotation() const {
-  Quat world;
-  FromRootDown(*this, [&world](const Transform& t, bool isRoot) {
-    world = isRoot ? t._localRotation : world * t._localRotation;
+  Refresh(kRotation, [](const Transform& t) {
+    t._worldRotation = t._parent ? t._parent->_worldRotation * t._localRotation : t._localRotation;
   });
-  return world;
+  return _worldRotation;
 }
 
 Vec3 Transform::lossyScale() const {
-  Vec3 world;
-  FromRootDown(*this, [&world](const Transform& t, bool isRoot) {
-    world = isRoot ? t._localScale : world * t._localScale;
+  Refresh(kScale, [](const Transform& t) {
+    t._worldScale = t._parent ? t._parent->_worldScale * t._localScale : t._localScale;
   });
-  return world;
+  return _worldScale;
 }
 
 void Transform::SetPosition(const Vec3& world) {
@@ -92,6 +144,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  Invalidate();  // before anything below reads a world pose
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -1,5 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy itself.
+// World poses are cached: a change of the local pose (or of the parent) marks this transform and its
+// whole subtree dirty, and a world query recomputes only what is dirty, from the nearest clean ancestor
+// down, with the same arithmetic as a fold from the root.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +36,8 @@ class Transform {
   void SetRotation(const Quat& world);
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const;
+  // Grows each time the world matrix is worked out anew: equal values mean the same localToWorld().
+  unsigned long long worldMatrixVersion() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -52,7 +58,15 @@ class Transform {
   unsigned long long changeStamp() const;
 
  private:
-  void Touch() { ++_stamp; }
+  // What of the world pose is cached and clean. A clean part of a child implies the same part of its
+  // parent is clean too, so a dirty transform's subtree is all dirty.
+  enum Cached : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
+  void Touch();
+  // Marks this transform and every descendant dirty (stopping below those already dirty).
+  void Invalidate();
+  // Makes `part` clean here: calls `compute` on each dirty transform from the nearest clean ancestor down.
+  template <class Compute>
+  void Refresh(std::uint8_t part, Compute compute) const;
 
   SceneObject& _owner;
   Vec3 _localPosition{0.0f};
@@ -61,6 +75,12 @@ class Transform {
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   unsigned long long _stamp = 0;
+  mutable std::uint8_t _cached = 0;
+  mutable Mat4 _world{1.0f};
+  mutable unsigned long long _worldVersion = 0;
+  mutable Mat4 _worldInverse{1.0f};
+  mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 _worldScale{1.0f};
 };
 
 }  // namespace engine

@@ -49,7 +49,11 @@ void Autopilot::OnPlayerLifeLost() { _relocate = true; }
 void Autopilot::OnExit() { _steering = false; }
 void Autopilot::OnGameOver(GameData::GAME_OVER_REASON) { _steering = false; }
 
-void Autopilot::SceneLoaded(engine::Scene&) {
+void Autopilot::SceneLoaded(engine::Scene& engine) {
+  // The start screen comes only with its scene: look for it once here rather than every frame.
+  _startScreen.Reset();
+  for (const auto& o : engine.objects())
+    if (StartScreen* screen = o->GetComponent<StartScreen>()) { _startScreen = screen; break; }
   _route.Reset();
   _index = 0;
   _phase = Phase::Travel;
@@ -121,9 +125,7 @@ bool Autopilot::PressTutorial(engine::Scene& engine) {
 }
 
 void Autopilot::PressStartScreenMenu(engine::Scene& engine) {
-  const StartScreen* screen = nullptr;
-  for (const auto& o : engine.objects())
-    if ((screen = o->GetComponent<StartScreen>())) break;
+  const StartScreen* screen = _startScreen.get();
   engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>();
   if (!screen || !ui) return;
   CustomUIButton* press = nullptr;

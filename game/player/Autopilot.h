@@ -14,6 +14,7 @@
 namespace game {
 
 class AutopilotRoute;
+class StartScreen;
 
 class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
  public:
@@ -48,6 +49,7 @@ class Autopilot final : public engine::Accelerometer, public engine::Subsystem {
   void Advance(engine::Scene& engine, const engine::Vec3& ball);
 
   engine::Vec3 _reading = FLAT;
+  engine::Ref<StartScreen> _startScreen;
   engine::Ref<AutopilotRoute> _route;
   std::size_t _index = 0;
   Phase _phase = Phase::Travel;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,37 @@ TEST_F(VisibilityTest, CullingMaskDecidesWhichCamerasCount) {
   auto& backdropProbe = backdrop.AddComponent<VisibilityProbe>();
   engine.RunFrame(kFrame);
   EXPECT_EQ(backdropProbe.calls, std::vector<std::string>{"visible"});
+}
+
+TEST_F(VisibilityTest, WhatMovesThroughItsParentsOrChangesLayerIsTestedAgain) {
+  // The pass tests a part again only when its bounds, its layer or the views changed: each of those alone
+  // must turn the report, including a move of an ancestor of the part or of the camera.
+  const int hidden = *engine.layers().Define("Background");
+  camera->SetHiddenLayers({"Background"});
+  SceneObject& carrier = engine.CreateObject("Carrier");
+  SceneObject& box = Drawn("Box", {0, 0, 10});
+  box.transform().SetParent(&carrier.transform());
+  auto& probe = box.AddComponent<VisibilityProbe>();
+  SceneObject& rig = engine.CreateObject("Rig");
+  camera->transform().SetParent(&rig.transform());
+  engine.RunFrame(kFrame);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"the carrier takes the box away", [&] { carrier.transform().SetPosition({0, 40, 0}); }},
+      {"the carrier brings it back", [&] { carrier.transform().SetPosition({0, 0, 0}); }},
+      {"the camera's rig turns away", [&] { rig.transform().SetRotation(glm::angleAxis(3.1f, Vec3(0, 1, 0))); }},
+      {"and back", [&] { rig.transform().SetRotation(Quat(1, 0, 0, 0)); }},
+      {"the box goes to a hidden layer", [&] { box.SetLayer(hidden); }},
+      {"and comes back", [&] { box.SetLayer(0); }},
+  };
+  std::vector<std::string> expected{"visible"};
+  for (const auto& [name, change] : steps) {
+    change();
+    engine.RunFrame(kFrame);
+    engine.RunFrame(kFrame);
+    expected.push_back(expected.back() == "visible" ? "invisible" : "visible");
+    EXPECT_EQ(probe.calls, expected) << name;
+  }
 }
 
 TEST_F(VisibilityTest, ViewportConversionsUseTheScreenAspect) {

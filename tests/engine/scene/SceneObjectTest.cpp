@@ -120,6 +120,27 @@ TEST_F(SceneFixture, DestroyingAParentDestroysItsChildrenOnce) {
   EXPECT_TRUE(engine.objects().empty());
 }
 
+TEST_F(SceneFixture, FindGivesTheFirstActiveObjectOfTheNameInCreationOrderThroughRenamesAndDestroys) {
+  SceneObject& first = engine.CreateObject("Gem");
+  SceneObject& second = engine.CreateObject("Other");
+  SceneObject& third = engine.CreateObject("Gem");
+  EXPECT_EQ(engine.Find("Gem"), &first);
+  EXPECT_EQ(engine.Find("Other"), &second);
+  second.SetName("Gem");
+  EXPECT_EQ(engine.Find("Other"), nullptr) << "a renamed object is not found under its old name";
+  first.SetActive(false);
+  EXPECT_EQ(engine.Find("Gem"), &second) << "created before the third, although renamed after it";
+  engine.Destroy(second);
+  EXPECT_EQ(engine.Find("Gem"), &third) << "an object being destroyed is not found";
+  engine.RunFrame(0.016f);
+  first.SetActive(true);
+  EXPECT_EQ(engine.Find("Gem"), &first);
+  first.SetName("Stone");
+  third.SetName("Stone");
+  EXPECT_EQ(engine.Find("Gem"), nullptr);
+  EXPECT_EQ(engine.Find("Stone"), &first);
+}
+
 TEST_F(SceneFixture, AChainFiveThousandDeepActivatesAndDestroysInOneWalk) {
   constexpr int kDepth = 5000;
   SceneObject* parent = &engine.CreateObject("Top");
