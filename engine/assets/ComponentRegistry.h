@@ -101,7 +101,7 @@ class Fields {
 template <class T>
 struct ComponentRegistrar {
   explicit ComponentRegistrar(const char* name) {
-    ComponentType type{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
+    ComponentType type{name, std::type_index(typeid(T)), [] { return Component::Make<T>(); }, {}};
     if constexpr (requires(Fields<T>& f) { T::Describe(f); }) {
       Fields<T> fields(type);
       T::Describe(fields);

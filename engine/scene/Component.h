@@ -1,6 +1,9 @@
 #pragma once
 // Base of every behaviour attached to a scene object. A component overrides only the entry points it needs.
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
@@ -12,6 +15,25 @@ class Scene;
 class SceneObject;
 class Transform;
 struct Collision;
+
+// The per-frame entry points a component type has its own version of: the frame calls only those.
+struct ComponentPhases {
+  bool update = true;
+  bool fixedUpdate = true;
+};
+
+class Component;
+
+// A type has its own Update when &T::Update names a member of a class below Component. A member
+// hidden from this check (declared private) counts as its own, so nothing that updates is skipped.
+template <class T>
+constexpr ComponentPhases PhasesOf() {
+  ComponentPhases phases;
+  if constexpr (requires { &T::Update; }) phases.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  if constexpr (requires { &T::FixedUpdate; })
+    phases.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  return phases;
+}
 
 class Component {
  public:
@@ -41,6 +63,15 @@ class Component {
   void StopAllRoutines();
 
   Lifetime& lifetime() { return _lifetime; }
+
+  // Builds a component of type T that the frame calls for the entry points T has (PhasesOf).
+  template <class T, class... Args>
+  static std::unique_ptr<T> Make(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->_phases = PhasesOf<T>();
+    return component;
+  }
+  const ComponentPhases& phases() const { return _phases; }
 
   // --- Entry points -------------------------------------------------------------------------------
   // Once, when the whole template or scene this component came with exists and its object is active
@@ -79,6 +110,8 @@ class Component {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable was the last of OnEnable/OnDisable to run
   bool _destroyRequested = false;
+  ComponentPhases _phases;  // every phase unless built through Make
+  unsigned _slot = 0;       // place among its object's components, for the frame's call order
   Lifetime _lifetime;
 };
 

@@ -13,6 +13,8 @@ void Scene::DestroyEverything() {
     if (!_objects[i]->transform().parent()) DestroyNow(*_objects[i]);
   DeleteEnded();
   _objects.clear();
+  _updaters = {};
+  _fixedUpdaters = {};
   _byName.clear();
   _systems.clear();
 }
@@ -120,6 +122,20 @@ void Scene::Register(SceneObject& object) {
   object._adopted = true;
   object._sequence = ++_nextSequence;
   _byName[object.name()].push_back(&object);  // the newest object: last in creation order
+  for (const auto& c : object._components) Enlist(*c);
+}
+
+void Scene::ComponentAttached(Component& c) { Enlist(c); }
+
+void Scene::Enlist(Component& c) {
+  if (c._phases.update) _updaters.attached.push_back(&c);
+  if (c._phases.fixedUpdate) _fixedUpdaters.attached.push_back(&c);
+}
+
+void Scene::DropEnded(PhaseList& list) {
+  const auto ended = [](Component* c) { return c->lifetime().Watch().expired(); };
+  std::erase_if(list.members, ended);
+  std::erase_if(list.attached, ended);
 }
 
 void Scene::Unregister(SceneObject& object) {
@@ -213,6 +229,11 @@ void Scene::FlushDestroys() {
 
 void Scene::DeleteEnded() {
   const auto ended = [](const auto& owned) { return owned->lifetime().Watch().expired(); };
+  // Every component that ended left an owner here (alone or with its object).
+  if (!_endedComponentOwners.empty()) {
+    DropEnded(_updaters);
+    DropEnded(_fixedUpdaters);
+  }
   // Components that went alone leave their objects' lists.
   for (SceneObject* o : _endedComponentOwners) {
     if (o->lifetime().Watch().expired()) continue;  // the object went too: deleted below with them
@@ -245,23 +266,33 @@ void Scene::StartPending() {
 }
 
 template <class F>
-void Scene::ForEachRunningComponent(F call) {
-  for (std::size_t i = 0; i < _objects.size(); ++i) {
-    SceneObject& o = *_objects[i];
-    if (o._destroyRequested || !o._adopted || !o.activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < o._components.size(); ++k) {
-      Component& c = *o._components[k];
-      if (c._started && c._enabled && !c._destroyRequested) call(c);
-    }
+void Scene::ForEachRunningComponent(PhaseList& list, F call) {
+  if (!list.attached.empty()) {
+    // Attached in call order within one object, but objects may interleave: order them, then merge.
+    const auto before = [](const Component* a, const Component* b) {
+      const auto sa = a->_object->_sequence, sb = b->_object->_sequence;
+      return sa != sb ? sa < sb : a->_slot < b->_slot;
+    };
+    std::stable_sort(list.attached.begin(), list.attached.end(), before);
+    const auto middle = static_cast<std::ptrdiff_t>(list.members.size());
+    list.members.insert(list.members.end(), list.attached.begin(), list.attached.end());
+    list.attached.clear();
+    std::inplace_merge(list.members.begin(), list.members.begin() + middle, list.members.end(), before);
+  }
+  for (std::size_t i = 0; i < list.members.size(); ++i) {
+    Component& c = *list.members[i];
+    const SceneObject& o = *c._object;
+    if (o._destroyRequested || !o.activeInHierarchy()) continue;
+    if (c._started && c._enabled && !c._destroyRequested) call(c);
   }
 }
 
 void Scene::CallFixedUpdate() {
-  ForEachRunningComponent([](Component& c) { c.FixedUpdate(); });
+  ForEachRunningComponent(_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::CallUpdate() {
-  ForEachRunningComponent([](Component& c) { c.Update(); });
+  ForEachRunningComponent(_updaters, [](Component& c) { c.Update(); });
 }
 
 }  // namespace engine

@@ -87,6 +87,8 @@ class Scene {
   void ObjectActivityChanged(SceneObject& object);
   // An adopted object's name changed: Find looks it up under the new one.
   void ObjectRenamed(SceneObject& object, const std::string& oldName);
+  // A component joined an adopted object: the frame calls it from the next pass on (once started).
+  void ComponentAttached(Component& c);
 
  protected:
   Scene() = default;
@@ -118,10 +120,19 @@ class Scene {
     std::type_index type;
     std::unique_ptr<Subsystem> system;
   };
-  // Calls `call` on every started, enabled component of the active, adopted objects (by index: a call may
-  // create objects and components, which wait for the next frame's pass).
+  // The components of adopted objects whose type has one entry point of the frame, in call order (the
+  // objects' creation order, then each object's component order). Components attached since the last
+  // pass wait in `attached`, so that a call that adds one leaves the pass it runs in unchanged.
+  struct PhaseList {
+    std::vector<Component*> members;
+    std::vector<Component*> attached;
+  };
+  // Calls `call` on every started, enabled member of the list on an active object (by index).
   template <class F>
-  void ForEachRunningComponent(F call);
+  void ForEachRunningComponent(PhaseList& list, F call);
+  void Enlist(Component& c);
+  // Drops the components whose life ended (before they are deleted).
+  void DropEnded(PhaseList& list);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& c);
   void DeleteEnded();
@@ -149,6 +160,8 @@ class Scene {
   // what to delete needs no walk over every object.
   std::vector<SceneObject*> _endedObjects;
   std::vector<SceneObject*> _endedComponentOwners;
+  PhaseList _updaters;
+  PhaseList _fixedUpdaters;
   std::string _sceneName;
   Assets* _assets = nullptr;
   std::vector<SystemEntry> _systems;

@@ -38,8 +38,11 @@ bool SceneObject::kept() const {
 Component& SceneObject::Attach(std::unique_ptr<Component> component, std::string typeName) {
   component->_object = this;
   component->_typeName = std::move(typeName);
+  component->_slot = _nextSlot++;
   _components.push_back(std::move(component));
-  return *_components.back();
+  Component& attached = *_components.back();
+  if (_adopted) _scene.ComponentAttached(attached);
+  return attached;
 }
 
 void SceneObject::WakeIfActive(Component& c) {

@@ -53,7 +53,7 @@ class SceneObject {
   // Adds a component; it wakes at once when the object is active (code-created components).
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    auto owned = Component::Make<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     Attach(std::move(owned), RegisteredTypeName(typeid(T)));
     WakeIfActive(ref);
@@ -99,6 +99,7 @@ class SceneObject {
   bool _activeInHierarchy = true;
   bool _adopted = false;  // registered with the scene (loaders build objects before adopting them)
   unsigned long long _sequence = 0;  // place in the scene's creation order, once adopted
+  unsigned _nextSlot = 0;
   int _layer = 0;
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
