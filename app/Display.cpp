@@ -6,26 +6,11 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DesktopDriver.h"
 #include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/PhysicsGroundProbe.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/storage/Settings.h"
 
 namespace app {
-
-void InstallRendering(engine::Engine& engine) {
-  static engine::Screen headlessScreen;  // the driver provides the real one when a display opens
-  engine.Provide<engine::Screen>(&headlessScreen);
-  engine.AddSystem(std::make_unique<engine::RenderSystem>());
-  // Shadows find the ground through physics.
-  if (engine::PhysicsSystem* physics = engine.system<engine::PhysicsSystem>()) {
-    static engine::PhysicsGroundProbe ground(*physics);
-    engine.Provide<engine::GroundProbe>(&ground);
-  }
-}
 
 bool NeedsDisplay(const Options& options) {
   if (!options.mapPath.empty()) return false;  // the map opens its own offscreen context

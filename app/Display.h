@@ -1,6 +1,6 @@
 #pragma once
-// The window (or offscreen display) side of the executable: the render system every run has, and the
-// desktop driver of windowed and screenshot runs.
+// The window (or offscreen display) side of the executable: the desktop driver of windowed and screenshot
+// runs.
 #include <memory>
 #include <string>
 
@@ -13,9 +13,6 @@ class Engine;
 
 namespace app {
 
-// Adds the render system (headless runs too: it reports visibility), a phone-shaped screen, and the
-// ground probe of the physics system when there is one. Call after the physics system is added.
-void InstallRendering(engine::Engine& engine);
 // True when the run needs a display: a windowed run, or a screenshot (not a map).
 bool NeedsDisplay(const Options& options);
 // Opens the window, or the offscreen context of a headless screenshot. Null with `error` set when

@@ -10,26 +10,18 @@
 #include "app/EventLog.h"
 #include "app/LevelMap.h"
 #include "app/Report.h"
-#include "engine/assets/Assets.h"
 #include "engine/assets/LoadError.h"
-#include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopDriver.h"
 #include "engine/platform/Engine.h"
 #include "engine/input/FixedAccelerometer.h"
 #include "engine/input/TiltTimeline.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/render/ShaderCache.h"
-#include "engine/services/ServicePump.h"
 #include "engine/storage/DataDirectory.h"
-#include "engine/ui/LocalAdView.h"
-#include "engine/ui/LocalGamesView.h"
 #include "engine/ui/TapScript.h"
-#include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
-#include "game/core/LevelSceneCheck.h"
-#include "game/player/Autopilot.h"
+#include "game/core/RunAssembly.h"
 #include "game/screens/StartScreen.h"
 #include "game/services/GamesServiceController.h"
 #include "game/services/LocalPlatformServices.h"
@@ -106,48 +98,39 @@ int main(int argc, char** argv) {
   game::LocalPlatformServices services(dataDir, options->headless ? "" : "xdg-open");
   engine::FixedAccelerometer flat;
 
+  game::RunParts parts;
   engine::Engine engine;
   engine.random().Seed(options->seed);
-  services.ProvideTo(engine);
-  if (options->autopilot) {
-    engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<game::Autopilot>()));
-  } else if (tilt) {
+  engine::Accelerometer* steering = nullptr;  // the autopilot
+  if (!options->autopilot && tilt) {
     tilt->SetClock(&engine.time());
-    engine.Provide<engine::Accelerometer>(&*tilt);
-  } else {
-    engine.Provide<engine::Accelerometer>(&flat);
+    steering = &*tilt;
+  } else if (!options->autopilot) {
+    steering = &flat;
   }
-  engine.AddSystem(std::make_unique<engine::ServicePump>());
-  engine.AddSystem(std::make_unique<game::LevelSceneCheck>());
-  engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
   std::vector<std::filesystem::path> roots;
   if (!options->contentDir.empty()) roots.emplace_back(options->contentDir);
   roots.push_back(BuiltInContent(argv[0]));
-  engine.SetAssets(std::make_unique<engine::Assets>(engine, roots));
+  std::unique_ptr<engine::DesktopDriver> display;
+  const auto openDisplay = [&] {
+    // The GL driver reads where its shader cache goes when it loads, so before any window or context opens.
+    const bool drawsFrames = app::NeedsDisplay(*options) || !options->mapPath.empty();
+    if (drawsFrames && !dataDir.empty()) engine::PrepareShaderCache(dataDir / "shader-cache");
+    if (!app::NeedsDisplay(*options)) return true;
+    display = app::OpenDisplay(engine, *options, error);
+    return display != nullptr;
+  };
   // Headless runs and maps are silent; otherwise the default device, or silence when it does not open.
-  engine::AudioSubsystem::Install(engine, {options->headless || !options->mapPath.empty(), roots});
+  const game::RunSetup setup{services, roots, options->headless || !options->mapPath.empty(), steering, openDisplay};
   try {
-    engine.assets().LoadLayers();
+    if (!game::AssembleEngine(engine, parts, setup)) {
+      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+      return kExitBadStart;
+    }
   } catch (const engine::LoadError& e) {
     engine::LogError(e.what());
     return kExitBadStart;
   }
-
-  // The GL driver reads where its shader cache goes when it loads, so before any window or context opens.
-  const bool drawsFrames = app::NeedsDisplay(*options) || !options->mapPath.empty();
-  if (drawsFrames && !dataDir.empty()) engine::PrepareShaderCache(dataDir / "shader-cache");
-  app::InstallRendering(engine);
-  std::unique_ptr<engine::DesktopDriver> display;
-  if (app::NeedsDisplay(*options)) {
-    display = app::OpenDisplay(engine, *options, error);
-    if (!display) {
-      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
-      return kExitBadStart;
-    }
-  }
-  engine::ui::UiSystem::Install(engine);
-  engine::ui::LocalAdView::Install(engine);
-  engine::ui::LocalGamesView::Install(engine);
   if (taps) engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::move(*taps)));
 
   app::EventLog events(engine, options->events);

@@ -12,19 +12,12 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
-#include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/FixedAccelerometer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/PhysicsGroundProbe.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/services/ServicePump.h"
-#include "engine/ui/UiSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
-#include "game/core/LevelSceneCheck.h"
+#include "game/core/RunAssembly.h"
 #include "game/services/LocalPlatformServices.h"
 
 namespace {
@@ -40,26 +33,12 @@ std::filesystem::path BuiltContent() {
 struct Launch {
   game::LocalPlatformServices services{{}, ""};
   engine::FixedAccelerometer flat;
-  engine::Screen screen;
-  std::unique_ptr<engine::PhysicsGroundProbe> ground;  // outlives the engine, as the app's does
+  game::RunParts parts;  // outlives the engine, as the app's does
   engine::Engine engine;
 
   explicit Launch(bool audioManager) {
     game::GameData::ResetAllForTests();
-    services.ProvideTo(engine);
-    engine.Provide<engine::Accelerometer>(&flat);
-    engine.Provide<engine::Screen>(&screen);
-    engine.AddSystem(std::make_unique<engine::ServicePump>());
-    engine.AddSystem(std::make_unique<game::LevelSceneCheck>());
-    auto& physics = engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));
-    const std::vector<std::filesystem::path> roots{BuiltContent()};
-    engine.SetAssets(std::make_unique<engine::Assets>(engine, roots));
-    engine::AudioSubsystem::Install(engine, {true, roots});
-    engine.assets().LoadLayers();
-    engine.AddSystem(std::make_unique<engine::RenderSystem>());
-    ground = std::make_unique<engine::PhysicsGroundProbe>(physics);
-    engine.Provide<engine::GroundProbe>(ground.get());
-    engine::ui::UiSystem::Install(engine);
+    game::AssembleEngine(engine, parts, {services, {BuiltContent()}, true, &flat});
     if (audioManager) game::AudioManager::Instance();
   }
 };
