@@ -14,6 +14,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/routine/RoutineFrames.h"
+
 namespace engine {
 
 class RoutineScheduler;
@@ -35,6 +37,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
+
+    // Frames come from the routine frame lists: a steady level reuses the frames of ended routines.
+    static void* operator new(std::size_t size) { return routine_frames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { routine_frames::Free(frame, size); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

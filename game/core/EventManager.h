@@ -4,6 +4,8 @@
 //
 //   EventManager::Instance().OnExit.Add(this, &Player::OnExit);
 //   EventManager::Instance().Dispatch(EventManager::Instance().OnExit);
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -66,8 +68,22 @@ class EventManager {
   void Dispatch(EventSignal<void(Args...)>& evt, Given&&... args) {
     if (_observer) _observer(evt.name(), Describe(args...));
     if (evt._subscriptions.empty()) return;
-    const auto snapshot = evt._subscriptions;
-    for (const auto& s : snapshot) s.invoke(s.subscriber, s.handler, args...);
+    // The snapshot is kept on the stack when it is small, as almost every event's is: a raise allocates
+    // nothing then.
+    using Subscription = typename EventSignal<void(Args...)>::Subscription;
+    constexpr std::size_t kOnStack = 16;
+    const std::size_t count = evt._subscriptions.size();
+    std::array<Subscription, kOnStack> onStack;
+    std::vector<Subscription> onHeap;
+    const Subscription* snapshot = onStack.data();
+    if (count <= kOnStack) {
+      std::copy_n(evt._subscriptions.begin(), count, onStack.begin());
+    } else {
+      onHeap = evt._subscriptions;
+      snapshot = onHeap.data();
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      snapshot[i].invoke(snapshot[i].subscriber, snapshot[i].handler, args...);
   }
 
   // Sees every raise before its handlers run (the run's event log and counts).

@@ -4,7 +4,7 @@
 // out; and the pool's end with its scene, which takes every object it made along (idle or in use; all
 // are its children). The pools add what their objects are and how the list grows.
 #include <algorithm>
-#include <deque>
+#include <vector>
 
 #include "engine/platform/Engine.h"
 #include "engine/scene/Component.h"
@@ -25,10 +25,11 @@ class ObjectPool : public engine::Component {
   }
 
   // Idle objects in the order they will be reused, first first.
-  const std::deque<engine::Ref<engine::SceneObject>>& availableObjects() const { return _availableObjects; }
+  const std::vector<engine::Ref<engine::SceneObject>>& availableObjects() const { return _availableObjects; }
 
   void Awake() override {
     if (!_instance) _instance = static_cast<Derived*>(this);
+    _availableObjects.reserve(kReservedIdle);
   }
 
   void OnDestroy() override {
@@ -61,8 +62,12 @@ class ObjectPool : public engine::Component {
   }
 
  private:
+  // Room made with the pool for this many idle objects, more than a level keeps idle at once.
+  static constexpr std::size_t kReservedIdle = 16;
   static inline engine::Ref<Derived> _instance;
-  std::deque<engine::Ref<engine::SceneObject>> _availableObjects;
+  // A vector, not a deque: taking from the front and adding at the back would make a deque allocate a new
+  // block every few dozen objects; a vector stops allocating once it has held the most idle objects at once.
+  std::vector<engine::Ref<engine::SceneObject>> _availableObjects;
 };
 
 }  // namespace game

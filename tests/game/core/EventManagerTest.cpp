@@ -75,4 +75,24 @@ TEST_F(BusFixture, DispatchUsesTheListHeldWhenItBegins) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"b", "c"})) << "a removed itself during the first raise";
 }
 
+TEST_F(BusFixture, ShortAndLongHandlerListsAreBothHeldWhenTheRaiseBegins) {
+  // A few handlers and more than a raise keeps on the stack: the snapshot behaves the same.
+  for (const int handlers : {3, 40}) {
+    SCOPED_TRACE(handlers);
+    g_log.clear();
+    a.unsubscribeOnCall = true;
+    b.subscribeOnCall = &c;
+    bus.OnExit.Add(&a, &Listener::OnExit);
+    for (int i = 1; i < handlers; ++i) bus.OnExit.Add(&b, &Listener::OnExit);
+    bus.Dispatch(bus.OnExit);
+    std::vector<std::string> expected{"a"};
+    expected.resize(handlers, "b");
+    EXPECT_EQ(g_log, expected) << "changes made during the raise wait for the next one";
+    EXPECT_EQ(bus.OnExit.count(), static_cast<std::size_t>(2 * (handlers - 1)));
+    bus.OnExit.RemoveAll(&a);
+    bus.OnExit.RemoveAll(&b);
+    bus.OnExit.RemoveAll(&c);
+  }
+}
+
 }  // namespace
