@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "BuiltContent.h"
 #include "engine/assets/Assets.h"
 #include "engine/input/FixedAccelerometer.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,8 +28,7 @@ void AddBox(engine::Engine& engine, const engine::Vec3& position, const engine::
 }
 
 void BM_BallRollingOn200BoxLevel(benchmark::State& state) {
-  std::error_code ec;
-  const auto content = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "content";
+  const auto content = bench::BuiltContent();
   game::GameData::ResetAllForTests();
   engine::FixedAccelerometer tilt;
   engine::Engine engine;

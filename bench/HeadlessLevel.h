@@ -3,10 +3,10 @@
 // executable assembles it without a display (silent audio, in-memory stored settings and games service),
 // the level started in direct-start mode, the autopilot steering. `exitReached` turns true at the frame the
 // ball reaches the exit.
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BuiltContent.h"
 #include "engine/platform/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
@@ -17,12 +17,6 @@
 namespace bench {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// The built content folder, beside the bench/ folder of the build that holds this executable.
-inline std::filesystem::path BuiltContent() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "content";
-}
 
 class HeadlessLevel {
  public:

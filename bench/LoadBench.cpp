@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BuiltContent.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/input/FixedAccelerometer.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr double kGoalMs = 10.0;
 
-std::filesystem::path BuiltContent() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "content";
-}
-
 // The engine of a headless run, before its first scene.
 struct Launch {
   game::LocalPlatformServices services{{}, ""};
@@ -38,7 +34,7 @@ struct Launch {
 
   explicit Launch(bool audioManager) {
     game::GameData::ResetAllForTests();
-    game::AssembleEngine(engine, parts, {services, {BuiltContent()}, true, &flat});
+    game::AssembleEngine(engine, parts, {services, {bench::BuiltContent()}, true, &flat});
     if (audioManager) game::AudioManager::Instance();
   }
 };

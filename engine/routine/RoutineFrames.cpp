@@ -70,8 +70,7 @@ void Free(void* frame, std::size_t size) noexcept {
     list.head = idle;
     ++list.count;
     ++g_stats.idle;
-    Poison(reinterpret_cast<char*>(frame) + sizeof(IdleFrame),
-                     (index + 1) * kClassBytes - sizeof(IdleFrame));
+    Poison(reinterpret_cast<char*>(frame) + sizeof(IdleFrame), (index + 1) * kClassBytes - sizeof(IdleFrame));
     return;
   }
   ::operator delete(frame);
