@@ -191,6 +191,7 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
   desc.trigger = trigger;
   desc.layer = object.layer();
   desc.userValue = entry->key;
+  desc.listening = own || below;  // see Deliver
   const bool dynamic = !trigger && own && !own->isKinematic();
   desc.type = dynamic ? BodyType::Dynamic
               : (!trigger && own) || entry->movable ? BodyType::Kinematic
@@ -278,6 +279,7 @@ void PhysicsSystem::ReadTransforms(float dt) {
     }
     const unsigned long long stamp = t.changeStamp();
     const bool moved = stamp != e->stamp || t.parent() != e->parent;
+    if (t.parent() != e->parent) _world.SetListening(e->body, HasRigidbody(*object));
     if (moved && t.lossyScale() != e->scale) {
       Rebuild(*object);  // the shapes are sized by the scale
       continue;

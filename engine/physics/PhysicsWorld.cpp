@@ -10,6 +10,7 @@
 
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/DynamicsWorld.h"
+#include "engine/physics/detail/PairDispatcher.h"
 #include "engine/physics/detail/PhysicsBody.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ using physics_detail::ClampAngularVelocity;
 using physics_detail::FromBt;
 using physics_detail::LocalInertia;
 using physics_detail::ToBt;
+using physics_detail::Unheard;
 using Body = physics_detail::PhysicsBody;
 
 // Contacts bounce only above this approach speed, so resting and rolling bodies do not jitter.
@@ -94,7 +96,7 @@ struct PhysicsWorld::Impl {
 
   PairFilter filter;
   btDefaultCollisionConfiguration config{SmallPools()};
-  btCollisionDispatcher dispatcher{&config};
+  physics_detail::PairDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -214,6 +216,7 @@ struct PhysicsWorld::Impl {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+      if (Unheard(manifold->getBody0(), manifold->getBody1())) continue;  // its points are not kept up to date
       int deepest = -1;
       for (int p = 0; p < manifold->getNumContacts(); ++p) {
         const btScalar distance = manifold->getContactPoint(p).getDistance();
@@ -279,6 +282,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   auto body = std::make_unique<Body>();
   body->type = desc.type;
   body->trigger = desc.trigger;
+  body->listening = desc.listening;
   body->layer = desc.layer;
   body->userValue = desc.userValue;
   body->mass = desc.mass;
@@ -503,6 +507,8 @@ void PhysicsWorld::SetMaxAngularVelocity(BodyId id, float maxAngularVelocity) {
 float PhysicsWorld::MaxAngularVelocity(BodyId id) const { return _impl->Get(id).maxAngularVelocity; }
 void PhysicsWorld::SetGravityScale(BodyId id, float scale) { _impl->Get(id).gravityScale = scale; }
 void PhysicsWorld::SetFriction(BodyId id, float friction) { _impl->Get(id).rigid->setFriction(friction); }
+
+void PhysicsWorld::SetListening(BodyId id, bool listening) { _impl->Get(id).listening = listening; }
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
   assert(layer >= 0 && layer < kLayerCount && "layer out of range");

@@ -80,6 +80,9 @@ struct BodyDesc {
   // No contact response; overlaps are reported as TriggerEnter/TriggerLeave. Use boxes or spheres: a body
   // wholly inside a mesh trigger touches none of its triangles and so is not inside it.
   bool trigger = false;
+  // A pair with a trigger is tested and touches only while one of its bodies listens (when the last one stops,
+  // a touching pair leaves). Such a pair of two bodies that do not listen costs nothing after its first step.
+  bool listening = true;
   // Sweeps a fast dynamic body so that it cannot pass through thin walls between two steps.
   bool continuousCollision = false;
   int layer = 0;  // 0..31
@@ -174,6 +177,7 @@ class PhysicsWorld {
   float MaxAngularVelocity(BodyId id) const;
   void SetGravityScale(BodyId id, float scale);
   void SetFriction(BodyId id, float friction);
+  void SetListening(BodyId id, bool listening);
   void SetLayer(BodyId id, int layer);
   int Layer(BodyId id) const;
   uint64_t UserValue(BodyId id) const;

@@ -28,6 +28,7 @@ struct PhysicsBody {
   BodyId id;
   BodyType type = BodyType::Static;
   bool trigger = false;
+  bool listening = true;
   bool hasMesh = false;
   int layer = 0;
   uint64_t userValue = 0;

@@ -316,6 +316,105 @@ TEST_F(PhysicsWorldTest, TriggerReportsRealContactsOnly) {
   EXPECT_NEAR(world.GetPose(through).position.x, 4.0f, 1e-3f);
 }
 
+TEST_F(PhysicsWorldTest, TriggerPairTouchesOnlyWhileABodyListens) {
+  world.SetGravity(Vec3(0.0f));
+  BodyDesc area;
+  area.shapes = {ColliderShape::Box(Vec3(2.0f))};
+  area.trigger = true;
+  area.listening = false;
+  const BodyId trigger = world.CreateBody(area);
+  BodyDesc pickup;
+  pickup.type = BodyType::Kinematic;
+  pickup.shapes = {ColliderShape::Sphere(0.3f)};
+  pickup.pose.position = Vec3(-4.0f, 0.0f, 0.0f);
+  pickup.trigger = true;
+  pickup.listening = false;
+  const BodyId piece = world.CreateBody(pickup);
+
+  // The piece moves into the area deep enough to stay inside; nothing listens, so nothing touches.
+  Events events;
+  auto stepTo = [&](float x) {
+    world.SetPose(piece, Pose{Vec3(x, 0.0f, 0.0f)});
+    world.Step(kDt);
+    const Events step = PairEvents(trigger, piece);
+    events.insert(events.end(), step.begin(), step.end());
+  };
+  for (float x = -4.0f; x <= 0.0f; x += 0.5f) stepTo(x);
+  EXPECT_TRUE(events.empty());
+  // It listens: the pair is tested again and enters; it stops: the pair leaves.
+  world.SetListening(piece, true);
+  stepTo(0.0f);
+  EXPECT_EQ(events, Events{kEnter});
+  world.SetListening(piece, false);
+  stepTo(0.0f);
+  stepTo(4.0f);
+  EXPECT_EQ(events, (Events{kEnter, kLeave}));
+}
+
+// Trigger pairs that nobody listens to change nothing for solid bodies: a ball pushed into a corner of tiles
+// and walls, among pieces that pass in and out of trigger areas, moves bit for bit alike.
+TEST_F(PhysicsWorldTest, UnheardTriggersLeaveSolidBodiesBitIdentical) {
+  auto run = [](bool listening) {
+    PhysicsWorld w;
+    std::vector<BodyId> pieces;
+    for (int i = 0; i < 4; ++i) {
+      BodyDesc area;
+      area.shapes = {ColliderShape::Box(Vec3(1.5f)), ColliderShape::Box(Vec3(0.5f), Vec3(0.0f, 2.0f, 0.0f))};
+      area.pose.position = Vec3(1.0f * float(i), 0.5f, 0.5f);
+      area.trigger = true;
+      area.listening = listening;
+      w.CreateBody(area);
+      BodyDesc pickup;
+      pickup.type = BodyType::Kinematic;
+      pickup.shapes = {ColliderShape::Sphere(0.25f)};
+      pickup.pose.position = area.pose.position;
+      pickup.trigger = true;
+      pickup.listening = listening;
+      pieces.push_back(w.CreateBody(pickup));
+    }
+    for (int i = 0; i < 4; ++i) {
+      BodyDesc tile;
+      tile.shapes = {ColliderShape::Box(Vec3(0.5f))};
+      tile.pose.position = Vec3(float(i % 2), -0.5f, float(i / 2));
+      w.CreateBody(tile);
+    }
+    for (const Vec3& at : {Vec3(-1.0f, 0.5f, 0.5f), Vec3(0.5f, 0.5f, -1.0f)}) {
+      BodyDesc wall;
+      wall.shapes = {ColliderShape::Box(Vec3(0.5f))};
+      wall.pose.position = at;
+      w.CreateBody(wall);
+    }
+    BodyDesc ball;
+    ball.type = BodyType::Dynamic;
+    ball.shapes = {ColliderShape::Sphere(0.3f)};
+    ball.pose.position = Vec3(0.4f, 1.5f, 0.4f);
+    const BodyId id = w.CreateBody(ball);
+    std::vector<float> trace;
+    for (int step = 0; step < 300; ++step) {
+      // The pieces swing out of their areas and back; one is taken half way (its pairs go).
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (w.Contains(pieces[i])) {
+          const float z = 0.5f + 3.0f * std::sin(0.04f * float(step) + float(i));
+          w.SetPose(pieces[i], Pose{Vec3(float(i), 0.5f, z)});
+        }
+      }
+      if (step == 150) w.RemoveBody(pieces[1]);
+      // Into the corner, from a turning side.
+      const float turn = 0.07f * float(step);
+      w.AddForce(id, Vec3(-6.0f - 4.0f * std::sin(turn), 0.0f, -6.0f - 4.0f * std::cos(turn)));
+      w.Step(kDt);
+      const Pose pose = w.GetPose(id);
+      trace.insert(trace.end(), {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x,
+                                 pose.rotation.y, pose.rotation.z, pose.rotation.w});
+    }
+    return trace;
+  };
+  const std::vector<float> heard = run(true);
+  const std::vector<float> unheard = run(false);
+  ASSERT_EQ(heard.size(), unheard.size());
+  EXPECT_EQ(std::memcmp(heard.data(), unheard.data(), heard.size() * sizeof(float)), 0);
+}
+
 TEST_F(PhysicsWorldTest, LayerTableDisablesAPair) {
   BodyDesc floorDesc;
   floorDesc.shapes = {ColliderShape::Box(Vec3(10.0f, 0.5f, 10.0f))};
