@@ -619,6 +619,30 @@ TEST_F(PhysicsWorldTest, RaycastFindsTheFirstBodyInTheMask) {
   EXPECT_FALSE(world.Raycast(Vec3(0.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 5.0f, ~(1u << 1)).has_value());
 }
 
+TEST_F(PhysicsWorldTest, RayFromInsideABallPassesOutOfIt) {
+  Floor();                       // user value 1
+  Ball(Vec3(0.0f, 2.0f, 0.0f));  // user value 2, radius 0.5
+  struct Case {
+    const char* name;
+    Vec3 start;
+    uint64_t hitUser;
+    float hitY;
+  };
+  const Case cases[] = {
+      {"from the centre", Vec3(0.0f, 2.0f, 0.0f), 1, 0.0f},
+      {"from off centre", Vec3(0.2f, 1.8f, 0.1f), 1, 0.0f},
+      {"from just inside the surface", Vec3(0.0f, 1.505f, 0.0f), 1, 0.0f},
+      {"from above the ball", Vec3(0.0f, 3.0f, 0.0f), 2, 2.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto hit = world.Raycast(c.start, Vec3(0.0f, -1.0f, 0.0f), 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->userValue, c.hitUser);
+    EXPECT_NEAR(hit->point.y, c.hitY, 0.02f);
+  }
+}
+
 TEST_F(PhysicsWorldTest, SameInputsGiveTheSameResults) {
   auto run = [](std::vector<float>& trace) {
     PhysicsWorld local;
