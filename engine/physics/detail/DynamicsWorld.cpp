@@ -1,5 +1,7 @@
 #include "engine/physics/detail/DynamicsWorld.h"
 
+#include <cstring>
+
 #include "engine/physics/detail/PhysicsBody.h"
 
 namespace engine::physics_detail {
@@ -22,6 +24,30 @@ const btBoxShape* BoxAt(const btCollisionObject& object, int childIndex, btTrans
 }
 
 }  // namespace
+
+// Does what the library's own update does for every body (the world updates the boxes of all bodies, asleep
+// or not), but a static or kinematic body whose transform is bit for bit the one of its last box gives the
+// broadphase that box again: the same values, without the shape's box being worked out again.
+void DynamicsWorld::updateAabbs() {
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!object->isStaticObject()) {
+      updateSingleAabb(object);
+      continue;
+    }
+    auto& box = BodyOf(object)->box;
+    const btTransform& transform = object->getWorldTransform();
+    if (!box.known || std::memcmp(&box.transform, &transform, sizeof transform) != 0) {
+      object->getCollisionShape()->getAabb(transform, box.min, box.max);
+      box.min -= threshold;
+      box.max += threshold;
+      box.transform = transform;
+      box.known = true;
+    }
+    getBroadphase()->setAabb(object->getBroadphaseHandle(), box.min, box.max, getDispatcher());
+  }
+}
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
   DropInternalEdgeContacts();

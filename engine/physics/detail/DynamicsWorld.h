@@ -1,6 +1,7 @@
 #pragma once
 // The library's dynamics world with two changes made before contacts are solved each step: friction and
 // bounciness of a pair are averaged, and contacts with the inner edges of flat tiled floors are dropped.
+// Bodies that stay where they are keep the box computed for them, instead of computing it anew every step.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -12,6 +13,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   void solveConstraints(btContactSolverInfo& solverInfo) override;
+  void updateAabbs() override;
 
  private:
   struct FaceContact {

@@ -44,6 +44,13 @@ struct PhysicsBody {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's own shape last, after its children
   std::vector<std::unique_ptr<MeshData>> meshes;
   TargetMotionState motion;
+  // The broadphase box of a static or kinematic body, and the world transform it was computed for.
+  struct {
+    bool known = false;
+    btTransform transform;
+    btVector3 min;
+    btVector3 max;
+  } box;
   std::unique_ptr<btRigidBody> rigid;
 
   btCollisionShape* Shape() const { return shapes.back().get(); }
