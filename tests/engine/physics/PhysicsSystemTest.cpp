@@ -219,5 +219,27 @@ TEST_F(PhysicsSystemTest, PiecesMovedByTheirTransformNeverNotifyEachOther) {
   EXPECT_TRUE(onPickup.Saw("trigger-enter Ball"));
 }
 
+// Pieces without rigid bodies are not heard while they sit in a trigger; put under a rigid body, one is.
+TEST_F(PhysicsSystemTest, APieceTakenUpByARigidBodyHearsTheTriggerItIsIn) {
+  SceneObject& area = Box("Area", Vec3(0, 1, 0), Vec3(6, 2, 6), true);
+  SceneObject& pickup = Box("Pickup", Vec3(1, 1, 0), Vec3(0.5f, 0.5f, 0.5f), true);
+  SceneObject& carrier = Box("Carrier", Vec3(-1, 1, 0), Vec3(0.5f, 0.5f, 0.5f));
+  carrier.AddComponent<Rigidbody>().SetKinematic(true);
+  Recorder& onPickup = pickup.AddComponent<Recorder>();
+  Recorder& onArea = area.AddComponent<Recorder>();
+  for (int i = 0; i < 10; ++i) {
+    pickup.transform().SetPosition(Vec3(1.0f - 0.05f * static_cast<float>(i), 1, 0));
+    Run(kFrame);
+  }
+  EXPECT_FALSE(onPickup.Saw("trigger-enter Area"));
+  pickup.transform().SetParent(&carrier.transform());
+  Run(kFrame * 2);
+  EXPECT_TRUE(onPickup.Saw("trigger-enter Area"));
+  EXPECT_TRUE(onArea.Saw("trigger-enter Pickup"));
+  pickup.transform().SetPosition(Vec3(10, 1, 0));
+  Run(kFrame * 2);
+  EXPECT_TRUE(onPickup.Saw("trigger-exit Area"));
+}
+
 }  // namespace
 }  // namespace engine
