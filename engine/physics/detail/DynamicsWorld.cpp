@@ -36,7 +36,7 @@ void DynamicsWorld::updateAabbs() {
       updateSingleAabb(object);
       continue;
     }
-    auto& box = BodyOf(object)->box;
+    auto& box = BodyOf(object)->broadphaseBox;
     const btTransform& transform = object->getWorldTransform();
     if (!box.known || std::memcmp(&box.transform, &transform, sizeof transform) != 0) {
       object->getCollisionShape()->getAabb(transform, box.min, box.max);

@@ -50,7 +50,7 @@ struct PhysicsBody {
     btTransform transform;
     btVector3 min;
     btVector3 max;
-  } box;
+  } broadphaseBox;
   std::unique_ptr<btRigidBody> rigid;
 
   btCollisionShape* Shape() const { return shapes.back().get(); }
