@@ -126,6 +126,7 @@ class Scene {
   struct PhaseList {
     std::vector<Component*> members;
     std::vector<Component*> attached;
+    std::vector<Component*> merged;  // spare room for merging the two
   };
   // Calls `call` on every started, enabled member of the list on an active object (by index).
   template <class F>
@@ -160,6 +161,9 @@ class Scene {
   // what to delete needs no walk over every object.
   std::vector<SceneObject*> _endedObjects;
   std::vector<SceneObject*> _endedComponentOwners;
+  // Reused work lists of ObjectActivityChanged and DestroyNow, so that neither allocates once warm.
+  std::vector<SceneObject*> _activityScratch;
+  std::vector<SceneObject*> _destroyScratch;
   PhaseList _updaters;
   PhaseList _fixedUpdaters;
   std::string _sceneName;
