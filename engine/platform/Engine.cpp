@@ -63,7 +63,9 @@ bool Engine::Prepare(const std::string& templatePath, std::size_t count) {
   std::vector<Build>& waiting = _prepared[templatePath];
   waiting.reserve(count);
   try {
+    const std::size_t more = count > waiting.size() ? count - waiting.size() : 0;
     while (waiting.size() < count) waiting.push_back(assets().BuildTemplate(templatePath, nullptr));
+    if (more > 0) MakeRoomFor(waiting.back(), more);
   } catch (const LoadError& e) {
     LogError(e.what());
     return false;

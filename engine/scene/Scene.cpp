@@ -47,6 +47,27 @@ void Scene::Adopt(std::vector<std::unique_ptr<SceneObject>> built) {
   }
 }
 
+void Scene::MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count) {
+  std::size_t components = 0, updaters = 0, fixedUpdaters = 0;
+  for (const auto& o : built) {
+    auto& named = _byName[o->name()];
+    named.reserve(named.size() + count);
+    components += o->_components.size();
+    for (const auto& c : o->_components) {
+      updaters += c->_phases.update;
+      fixedUpdaters += c->_phases.fixedUpdate;
+    }
+  }
+  _objects.reserve(_objects.size() + built.size() * count);
+  _toStart.reserve(_toStart.size() + components * count);
+  _updaters.attached.reserve(_updaters.attached.size() + updaters * count);
+  _updaters.members.reserve(_updaters.members.size() + updaters * count);
+  _updaters.merged.reserve(_updaters.members.capacity());
+  _fixedUpdaters.attached.reserve(_fixedUpdaters.attached.size() + fixedUpdaters * count);
+  _fixedUpdaters.members.reserve(_fixedUpdaters.members.size() + fixedUpdaters * count);
+  _fixedUpdaters.merged.reserve(_fixedUpdaters.members.capacity());
+}
+
 void Scene::Wake(Component& c) {
   if (c._awoken || c._destroyRequested) return;
   c._awoken = true;

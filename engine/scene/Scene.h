@@ -38,6 +38,9 @@ class Scene {
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return _objects; }
   // Takes objects built by a loader and wakes them (Awake, OnEnable) in order.
   void Adopt(std::vector<std::unique_ptr<SceneObject>> built);
+  // Makes room in the scene's lists for `count` more builds like `built` to be adopted later, so that
+  // adopting them grows no list (Find's lists are made for the names they have now).
+  void MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count);
   const std::string& activeSceneName() const { return _sceneName; }
 
   // --- Time, routines, randomness, layers -----------------------------------------------------------
