@@ -109,8 +109,9 @@ PhysicsSystem::Entry* PhysicsSystem::Find(uint64_t key) const {
 
 void PhysicsSystem::Flush() {
   if (_dirty.empty()) return;
-  auto dirty = std::move(_dirty);
-  _dirty.clear();
+  // Taken into the spare list, so that both keep their room from step to step.
+  std::vector<std::pair<Ref<SceneObject>, bool>>& dirty = _flushing;
+  dirty.swap(_dirty);
   // Entries of objects that are gone first, so that no object address is mistaken for a dead one's.
   for (std::size_t i = _entries.size(); i-- > 0;) {
     if (!_entries[i]->object) Remove(*_entries[i]);
@@ -129,6 +130,7 @@ void PhysicsSystem::Flush() {
       if (done.insert(o).second) Rebuild(*o);
     }
   }
+  dirty.clear();
 }
 
 void PhysicsSystem::Remove(Entry& entry) {

@@ -60,12 +60,13 @@ void Scene::MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, 
   }
   _objects.reserve(_objects.size() + built.size() * count);
   _toStart.reserve(_toStart.size() + components * count);
-  _updaters.attached.reserve(_updaters.attached.size() + updaters * count);
-  _updaters.members.reserve(_updaters.members.size() + updaters * count);
-  _updaters.merged.reserve(_updaters.members.capacity());
-  _fixedUpdaters.attached.reserve(_fixedUpdaters.attached.size() + fixedUpdaters * count);
-  _fixedUpdaters.members.reserve(_fixedUpdaters.members.size() + fixedUpdaters * count);
-  _fixedUpdaters.merged.reserve(_fixedUpdaters.members.capacity());
+  for (auto [list, more] : {std::pair{&_updaters, updaters * count}, std::pair{&_fixedUpdaters, fixedUpdaters * count}}) {
+    // Components waiting in `attached` join `members` at the next pass: room for all of them there.
+    const std::size_t all = list->members.size() + list->attached.size() + more;
+    list->attached.reserve(list->attached.size() + more);
+    list->members.reserve(all);
+    list->merged.reserve(all);
+  }
 }
 
 void Scene::Wake(Component& c) {
@@ -184,6 +185,17 @@ void Scene::ReplaceScene(std::string name, std::vector<std::unique_ptr<SceneObje
   UnloadScene();
   _sceneName = std::move(name);
   Adopt(std::move(built));
+  ReserveFrameLists();
+}
+
+void Scene::ReserveFrameLists() {
+  _routines.Reserve(std::max(kRoutinesRoom, _routines.runningCount() * 2));
+  for (auto* list : {&_destroyQueue, &_objectsDestroying})
+    list->reserve(kDestroysRoom);
+  for (auto* list : {&_componentDestroyQueue, &_componentsDestroying})
+    list->reserve(kDestroysRoom);
+  for (auto* list : {&_destroyScratch, &_endedObjects, &_endedComponentOwners, &_activityScratch})
+    list->reserve(kDestroysRoom);
 }
 
 void Scene::UnloadScene() {
@@ -243,15 +255,16 @@ void Scene::DestroyComponentNow(Component& c) {
 
 void Scene::FlushDestroys() {
   // Destroy calls made inside OnDestroy land in the queues again; loop until they are empty.
+  // Each round is taken into a spare list, so that the queues keep their room from frame to frame.
   while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
-    auto components = std::move(_componentDestroyQueue);
-    _componentDestroyQueue.clear();
-    for (auto& ref : components)
+    _componentsDestroying.swap(_componentDestroyQueue);
+    for (auto& ref : _componentsDestroying)
       if (Component* c = ref.get()) DestroyComponentNow(*c);
-    auto objects = std::move(_destroyQueue);
-    _destroyQueue.clear();
-    for (auto& ref : objects)
+    _componentsDestroying.clear();
+    _objectsDestroying.swap(_destroyQueue);
+    for (auto& ref : _objectsDestroying)
       if (SceneObject* o = ref.get()) DestroyNow(*o);
+    _objectsDestroying.clear();
   }
   DeleteEnded();
 }

@@ -144,6 +144,11 @@ class Scene {
   void Register(SceneObject& object);
   void Unregister(SceneObject& object);
   void UnloadScene();
+  // Room made at a scene's load in the lists a frame fills and empties (routines, destroy requests, ended
+  // objects, the activity walk), so that play grows them only past these.
+  static constexpr std::size_t kRoutinesRoom = 256;
+  static constexpr std::size_t kDestroysRoom = 64;
+  void ReserveFrameLists();
 
   Time _time;
   RoutineScheduler _routines{_time};
@@ -159,6 +164,8 @@ class Scene {
   unsigned long long _nextSequence = 0;
   std::vector<Ref<SceneObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
+  std::vector<Ref<SceneObject>> _objectsDestroying;  // the round FlushDestroys carries out
+  std::vector<Ref<Component>> _componentsDestroying;
   std::vector<Ref<Component>> _toStart;
   // Ended since the last DeleteEnded (owners: objects that lost a component of theirs), so that finding
   // what to delete needs no walk over every object.

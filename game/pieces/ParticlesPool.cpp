@@ -19,7 +19,7 @@ void ParticlesPool::AddToPool(engine::SceneObject& go) {
   AddIdle(go);
 }
 
-void ParticlesPool::Prepare(std::string_view type, std::size_t count) { engine().Prepare(TemplatePath(type), count); }
+void ParticlesPool::Prepare(std::string_view type, std::size_t count) { PrepareObjects(TemplatePath(type), count); }
 
 const std::string& ParticlesPool::TemplatePath(std::string_view type) {
   _templatePath.assign(TEMPLATE_FOLDER).append(type);

@@ -17,7 +17,7 @@ class PickUpLabelsPool : public ObjectPool<PickUpLabelsPool> {
   // Deactivates the label and queues it.
   void AddToPool(engine::SceneObject& go) { AddIdle(go); }
   // Builds labels ahead (Engine::Prepare), so that the next `count` the pool makes only wake.
-  void Prepare(std::size_t count) { engine().Prepare(TEMPLATE_PATH, count); }
+  void Prepare(std::size_t count) { PrepareObjects(TEMPLATE_PATH, count); }
 };
 
 }  // namespace game
