@@ -73,6 +73,11 @@ bool Engine::Prepare(const std::string& templatePath, std::size_t count) {
   return true;
 }
 
+std::size_t Engine::prepared(const std::string& templatePath) const {
+  const auto waiting = _prepared.find(templatePath);
+  return waiting == _prepared.end() ? 0 : waiting->second.size();
+}
+
 void Engine::SetAssets(std::unique_ptr<Assets> assets) {
   _assets = std::move(assets);
   UseAssets(_assets.get());

@@ -32,6 +32,8 @@ class Engine : public Scene {
   // woken, it raises nothing and draws no random numbers; it is dropped with the active scene. False with
   // the error logged when the template is missing or malformed.
   bool Prepare(const std::string& templatePath, std::size_t count);
+  // How many builds of the template wait for Instantiate.
+  std::size_t prepared(const std::string& templatePath) const;
 
   // --- Scenes --------------------------------------------------------------------------------------
   // Requests a scene load; it takes effect at the end of the current frame.
