@@ -85,7 +85,11 @@ void CarrierMotion(const Mat4& before, const Mat4& now, const Vec3& p, float dt,
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {}
+PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {
+  // Room for the changes of a busy step (a pick-up, pieces appearing), so that play rarely grows the lists.
+  _dirty.reserve(kChangesRoom);
+  _flushing.reserve(kChangesRoom);
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& PhysicsSystem::For(Scene& engine) {
