@@ -86,9 +86,10 @@ void CarrierMotion(const Mat4& before, const Mat4& now, const Vec3& p, float dt,
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {
-  // Room for the changes of a busy step (a pick-up, pieces appearing), so that play rarely grows the lists.
+  // Room for the changes and contact events of a busy step, so that play rarely grows the lists.
   _dirty.reserve(kChangesRoom);
   _flushing.reserve(kChangesRoom);
+  _events.reserve(kChangesRoom);
 }
 PhysicsSystem::~PhysicsSystem() = default;
 

@@ -88,6 +88,7 @@ void RenderSystem::AddRenderable(Renderable& r) {
     _tracked.reserve(parts);
     _trackedSorted.reserve(parts);
     _changes.reserve(2 * parts);
+    _notified.reserve(kNotifiedRoom);
   }
 }
 
