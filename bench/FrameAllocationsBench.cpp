@@ -1,12 +1,17 @@
-// Heap allocations per frame of every level's steady state, counted by this benchmark binary's own global
-// operator new: the frames of the autopilot's play from one second after the load (the level's start-up
-// is done) until the exit. Goal: none.
+// Heap allocations in every level's steady state, counted by this benchmark binary's own global operator
+// new. A level's steady state is the autopilot's play from the end of its first second (the load and the
+// start-up animations are done) until the frame before the exit's. Goal: no allocation in any frame of it,
+// in every level. Each level prints the frames that allocated, with their counts, and its verdict; the
+// run ends with the verdict over the levels it ran.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "HeadlessLevel.h"
 
@@ -41,9 +46,27 @@ namespace {
 constexpr double kGoalAllocationsPerFrame = 0.0;
 constexpr double kSettleSeconds = 1.0;
 constexpr double kMaxPlaySeconds = 70.0;
+constexpr std::size_t kFramesListed = 12;  // the first frames that allocated, listed by game time
+
+// The verdict over the levels run, printed when the run ends.
+struct Verdict {
+  int levels = 0;
+  std::vector<std::string> missed;
+  ~Verdict() {
+    if (levels == 0) return;
+    std::string names;
+    for (const std::string& m : missed) names += " " + m;
+    std::printf("steady-frame allocations: goal none in any frame after the first second, in every level: %s "
+                "(%d of %d levels without any)%s%s\n",
+                missed.empty() ? "MET" : "NOT MET", levels - static_cast<int>(missed.size()), levels,
+                missed.empty() ? "" : "; allocating:", names.c_str());
+  }
+};
+Verdict g_verdict;
 
 void BM_SteadyFrameAllocations(benchmark::State& state, const std::string& scene) {
   unsigned long long allocations = 0, frames = 0, framesAllocating = 0, most = 0;
+  std::string listed;
   for (auto _ : state) {
     bench::HeadlessLevel level(scene);
     if (!level.loaded()) {
@@ -58,10 +81,20 @@ void BM_SteadyFrameAllocations(benchmark::State& state, const std::string& scene
       if (level.exitReached()) break;  // the exit's own frame starts the results: no longer the steady state
       allocations += made;
       ++frames;
-      framesAllocating += made > 0;
+      if (made > 0 && ++framesAllocating <= kFramesListed) {
+        char frame[48];  // outside the counted stretch: the next count starts at the next frame
+        std::snprintf(frame, sizeof frame, " %.3fs:%llu", level.time(), made);
+        listed += frame;
+      }
       most = std::max(most, made);
     }
   }
+  ++g_verdict.levels;
+  if (framesAllocating > 0) g_verdict.missed.push_back(scene);
+  std::printf("%s: %llu of %llu steady frames allocated, at most %llu in one; %s%s%s\n", scene.c_str(),
+              framesAllocating, frames, most, framesAllocating == 0 ? "goal met" : "goal NOT met",
+              framesAllocating == 0 ? "" : "; frames (game time: count):", listed.c_str());
+  if (framesAllocating > kFramesListed) std::printf("  ... and %llu more\n", framesAllocating - kFramesListed);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
   state.counters["most_in_a_frame"] = static_cast<double>(most);

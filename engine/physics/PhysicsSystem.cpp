@@ -85,7 +85,12 @@ void CarrierMotion(const Mat4& before, const Mat4& now, const Vec3& p, float dt,
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {}
+PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {
+  // Room for the changes and contact events of a busy step, so that play rarely grows the lists.
+  _dirty.reserve(kChangesRoom);
+  _flushing.reserve(kChangesRoom);
+  _events.reserve(kChangesRoom);
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& PhysicsSystem::For(Scene& engine) {
@@ -109,8 +114,9 @@ PhysicsSystem::Entry* PhysicsSystem::Find(uint64_t key) const {
 
 void PhysicsSystem::Flush() {
   if (_dirty.empty()) return;
-  auto dirty = std::move(_dirty);
-  _dirty.clear();
+  // Taken into the spare list, so that both keep their room from step to step.
+  std::vector<std::pair<Ref<SceneObject>, bool>>& dirty = _flushing;
+  dirty.swap(_dirty);
   // Entries of objects that are gone first, so that no object address is mistaken for a dead one's.
   for (std::size_t i = _entries.size(); i-- > 0;) {
     if (!_entries[i]->object) Remove(*_entries[i]);
@@ -129,6 +135,7 @@ void PhysicsSystem::Flush() {
       if (done.insert(o).second) Rebuild(*o);
     }
   }
+  dirty.clear();
 }
 
 void PhysicsSystem::Remove(Entry& entry) {

@@ -89,6 +89,8 @@ class PhysicsSystem final : public Subsystem {
   std::vector<std::pair<std::unique_ptr<Entry>, uint64_t>> _retired;
   std::unordered_map<uint64_t, Entry*> _byKey;
   std::vector<std::pair<Ref<SceneObject>, bool>> _dirty;  // object, with its descendants
+  std::vector<std::pair<Ref<SceneObject>, bool>> _flushing;  // the list Flush works through
+  static constexpr std::size_t kChangesRoom = 64;
   // Copies walked by ReadTransforms and Deliver, kept so that a step allocates nothing once they have grown.
   std::vector<Entry*> _walk;
   std::vector<ContactEvent> _events;

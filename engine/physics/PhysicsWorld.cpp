@@ -26,6 +26,7 @@ using Body = physics_detail::PhysicsBody;
 
 // Contacts bounce only above this approach speed, so resting and rolling bodies do not jitter.
 constexpr float kBounceThreshold = 2.0f;
+constexpr std::size_t kContactsRoom = 64;  // touching pairs and contact events of a busy step
 // A dynamic body falls asleep after about two seconds below both speeds (m/s, rad/s).
 constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.3f;
@@ -115,6 +116,9 @@ struct PhysicsWorld::Impl {
   std::vector<ContactEvent> queuedEvents;
 
   Impl() {
+    // Room made at once, so that stepping rarely grows these lists.
+    for (auto* list : {&touching, &found}) list->reserve(kContactsRoom);
+    for (auto* list : {&events, &queuedEvents}) list->reserve(kContactsRoom);
     layerMasks.fill(kAllLayers);
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

@@ -26,6 +26,7 @@ struct BusyScope {
 Engine::Engine() : _previous(g_current) { g_current = this; }
 
 Engine::~Engine() {
+  _prepared.clear();
   // While this is still the current engine and the content still exists: OnDestroy may reach both.
   DestroyEverything();
   g_current = _previous;
@@ -38,6 +39,15 @@ Engine& Engine::current() {
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
 SceneObject* Engine::Instantiate(const std::string& templatePath, Transform* parent) {
+  if (auto waiting = _prepared.find(templatePath); waiting != _prepared.end() && !waiting->second.empty()) {
+    Build built = std::move(waiting->second.back());
+    waiting->second.pop_back();
+    SceneObject* root = built.front().get();
+    // Built without a parent: set now, keeping the local pose the template gave, as a build under it does.
+    if (parent) root->transform().SetParent(parent, false);
+    Adopt(std::move(built));
+    return root;
+  }
   try {
     auto built = assets().BuildTemplate(templatePath, parent);
     SceneObject* root = built.front().get();
@@ -47,6 +57,25 @@ SceneObject* Engine::Instantiate(const std::string& templatePath, Transform* par
     LogError(e.what());
     return nullptr;
   }
+}
+
+bool Engine::Prepare(const std::string& templatePath, std::size_t count) {
+  std::vector<Build>& waiting = _prepared[templatePath];
+  waiting.reserve(count);
+  try {
+    const std::size_t more = count > waiting.size() ? count - waiting.size() : 0;
+    while (waiting.size() < count) waiting.push_back(assets().BuildTemplate(templatePath, nullptr));
+    if (more > 0) MakeRoomFor(waiting.back(), more);
+  } catch (const LoadError& e) {
+    LogError(e.what());
+    return false;
+  }
+  return true;
+}
+
+std::size_t Engine::prepared(const std::string& templatePath) const {
+  const auto waiting = _prepared.find(templatePath);
+  return waiting == _prepared.end() ? 0 : waiting->second.size();
 }
 
 void Engine::SetAssets(std::unique_ptr<Assets> assets) {
@@ -85,6 +114,7 @@ bool Engine::StartEmptyScene(std::string name) {
 
 void Engine::SwitchScene(std::string name, std::vector<std::unique_ptr<SceneObject>> built) {
   const BusyScope busy(_busy);
+  _prepared.clear();  // made for the scene that ends
   ReplaceScene(std::move(name), std::move(built));
   ForEachSystem([&](Subsystem& s) { s.SceneLoaded(*this); });
 }

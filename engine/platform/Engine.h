@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 
@@ -23,7 +25,15 @@ class Engine : public Scene {
   // --- Objects from content ------------------------------------------------------------------------
   // A new object from the template at a resource path ("Objects/Player"), woken before returning.
   // Null (with the error logged) when the template is missing or malformed.
+  // A build prepared for the template is used first (see Prepare), so then it only wakes the objects.
   SceneObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
+  // Builds the template's objects ahead, until `count` builds wait for Instantiate, so that those
+  // instantiations read, parse and build nothing. A waiting build is not in the scene: nothing of it has
+  // woken, it raises nothing and draws no random numbers; it is dropped with the active scene. False with
+  // the error logged when the template is missing or malformed.
+  bool Prepare(const std::string& templatePath, std::size_t count);
+  // How many builds of the template wait for Instantiate.
+  std::size_t prepared(const std::string& templatePath) const;
 
   // --- Scenes --------------------------------------------------------------------------------------
   // Requests a scene load; it takes effect at the end of the current frame.
@@ -52,6 +62,9 @@ class Engine : public Scene {
   void PhysicsSteps();
   void ApplyPendingLoad();
 
+  using Build = std::vector<std::unique_ptr<SceneObject>>;
+  // Builds waiting for Instantiate, by template path, taken last first.
+  std::unordered_map<std::string, std::vector<Build>> _prepared;
   std::optional<std::string> _pendingScene;
   std::unique_ptr<Assets> _assets;
   double _physicsAccumulator = 0.0;

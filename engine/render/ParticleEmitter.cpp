@@ -177,7 +177,9 @@ void ParticleEmitter::Describe(Fields<ParticleEmitter>& f) {
 
 void ParticleEmitter::Awake() {
   _random.Seed(NextEmitterSeed(object().name()));
-  _system.SetSettings(_pending);
+  // Handed over, not copied: a pooled emitter first wakes during play.
+  _system.SetSettings(std::move(_pending));
+  _handedOver = true;
 }
 
 void ParticleEmitter::OnEnable() {

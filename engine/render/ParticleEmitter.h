@@ -47,10 +47,12 @@ class ParticleEmitter : public Renderable {
   // Emitting or with particles alive.
   bool isAlive() const { return _system.IsAlive(); }
   // As authored or last set, also before the object first wakes (the system takes them on Awake).
-  const ParticleSettings& settings() const { return _pending; }
+  const ParticleSettings& settings() const { return _handedOver ? _system.settings() : _pending; }
   void SetSettings(ParticleSettings settings) {
-    _pending = settings;
-    _system.SetSettings(std::move(settings));
+    if (_handedOver)
+      _system.SetSettings(std::move(settings));
+    else
+      _pending = std::move(settings);
   }
   const ParticleSystem& system() const { return _system; }
   bool playOnAwake() const { return _playOnAwake; }
@@ -68,6 +70,7 @@ class ParticleEmitter : public Renderable {
  private:
   ParticleSystem _system;
   ParticleSettings _pending;  // what the content fields set; handed to the system on Awake
+  bool _handedOver = false;
   Random _random;
   bool _playOnAwake = true;
   bool _prewarm = false;

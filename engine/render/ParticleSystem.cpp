@@ -50,6 +50,9 @@ ParticleSystem::ParticleSystem(ParticleSettings settings) { SetSettings(std::mov
 void ParticleSystem::SetSettings(ParticleSettings settings) {
   const bool burstChanged = settings.deathBurst != _settings.deathBurst || !_deathBurst;
   _settings = std::move(settings);
+  // Room for a burst's particles, so that its first play does not grow the list step by step; bigger
+  // systems (rain, spray) grow past it in their first seconds.
+  _particles.reserve(static_cast<std::size_t>(std::clamp(_settings.maxParticles, 0, kReservedParticles)));
   if (!_settings.deathBurst) {
     _deathBurst.reset();
   } else if (burstChanged) {

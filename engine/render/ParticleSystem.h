@@ -135,6 +135,7 @@ class ParticleSystem {
   Color ColorOf(const Particle& p) const;
 
  private:
+  static constexpr int kReservedParticles = 128;
   void EmitOne(float preAge, const Mat4& emitterToWorld, const RandomSource& random);
   void EmitInCycle(double from, double to, double updateOffset, float dt, const Mat4& emitterToWorld,
                    const RandomSource& random);

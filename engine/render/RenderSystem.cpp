@@ -79,6 +79,17 @@ void RenderSystem::AddRenderable(Renderable& r) {
   r._tested = false;
   _renderables.push_back(&r);
   _renderablesChanged = true;
+  // The visibility pass's lists hold at most one entry per part (changes: one going, one coming), so room
+  // for all of them at once stops them growing in play once the parts stop growing.
+  if (_seen.capacity() < _renderables.capacity()) {
+    const std::size_t parts = _renderables.capacity();
+    _seen.reserve(parts);
+    _seenSorted.reserve(parts);
+    _tracked.reserve(parts);
+    _trackedSorted.reserve(parts);
+    _changes.reserve(2 * parts);
+    _notified.reserve(kNotifiedRoom);
+  }
 }
 
 void RenderSystem::RemoveRenderable(Renderable& r) {

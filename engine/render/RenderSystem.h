@@ -117,6 +117,7 @@ class RenderSystem : public Subsystem {
   std::vector<SceneObject*> _trackedSorted;
   std::vector<std::pair<Ref<SceneObject>, bool>> _changes;
   std::vector<Ref<Component>> _notified;
+  static constexpr std::size_t kNotifiedRoom = 16;  // more components than an object has
 
   struct CachedMesh {
     std::weak_ptr<const MeshData> source;

@@ -25,6 +25,11 @@ class RoutineScheduler {
   void StopAll(const Component* owner);
   bool IsRunning(std::uint64_t id) const { return std::binary_search(_live.begin(), _live.end(), id); }
   std::size_t runningCount() const { return _live.size(); }
+  // Room for this many routines at once, so that starting up to them allocates no list entry.
+  void Reserve(std::size_t routines) {
+    _entries.reserve(routines);
+    _live.reserve(routines);
+  }
 
   // Resumes routines waiting on frames, seconds or other routines.
   void RunFramePhase();

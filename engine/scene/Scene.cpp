@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace engine {
 
@@ -33,16 +34,38 @@ SceneObject& Scene::CreateObject(std::string name) {
 }
 
 void Scene::Adopt(std::vector<std::unique_ptr<SceneObject>> built) {
-  std::vector<SceneObject*> order;
-  order.reserve(built.size());
+  // By index: a waking object may adopt more behind these, and nothing leaves the list before the flush.
+  const std::size_t first = _objects.size();
   for (auto& o : built) {
     Register(*o);
-    order.push_back(o.get());
     _objects.push_back(std::move(o));
   }
-  for (SceneObject* o : order) {
+  for (std::size_t k = first; k < first + built.size(); ++k) {
+    SceneObject* o = _objects[k].get();
     if (!o->activeInHierarchy() || o->_destroyRequested) continue;
     for (std::size_t i = 0; i < o->_components.size(); ++i) Wake(*o->_components[i]);
+  }
+}
+
+void Scene::MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count) {
+  std::size_t components = 0, updaters = 0, fixedUpdaters = 0;
+  for (const auto& o : built) {
+    auto& named = _byName[o->name()];
+    named.reserve(named.size() + count);
+    components += o->_components.size();
+    for (const auto& c : o->_components) {
+      updaters += c->_phases.update;
+      fixedUpdaters += c->_phases.fixedUpdate;
+    }
+  }
+  _objects.reserve(_objects.size() + built.size() * count);
+  _toStart.reserve(_toStart.size() + components * count);
+  for (auto [list, more] : {std::pair{&_updaters, updaters * count}, std::pair{&_fixedUpdaters, fixedUpdaters * count}}) {
+    // Components waiting in `attached` join `members` at the next pass: room for all of them there.
+    const std::size_t all = list->members.size() + list->attached.size() + more;
+    list->attached.reserve(list->attached.size() + more);
+    list->members.reserve(all);
+    list->merged.reserve(all);
   }
 }
 
@@ -74,8 +97,11 @@ void Scene::SetComponentActive(Component& c, bool active) {
 void Scene::ObjectActivityChanged(SceneObject& changed) {
   // Parents before children, without recursion. A subtree whose root kept its state keeps it all, so
   // the walk stops there. Children are read when their parent is visited: a call below may reparent.
-  std::vector<SceneObject*> pending{&changed};
-  while (!pending.empty()) {
+  // On the scene's scratch stack, above what a call further out left there (a call below may nest).
+  std::vector<SceneObject*>& pending = _activityScratch;
+  const std::size_t base = pending.size();
+  pending.push_back(&changed);
+  while (pending.size() > base) {
     SceneObject& object = *pending.back();
     pending.pop_back();
     const Transform* parent = object.transform().parent();
@@ -141,14 +167,13 @@ void Scene::DropEnded(PhaseList& list) {
 void Scene::Unregister(SceneObject& object) {
   const auto named = _byName.find(object.name());
   if (named == _byName.end()) return;
+  // An emptied list stays, with its room, for the next object of that name.
   std::erase(named->second, &object);
-  if (named->second.empty()) _byName.erase(named);
 }
 
 void Scene::ObjectRenamed(SceneObject& object, const std::string& oldName) {
   if (const auto named = _byName.find(oldName); named != _byName.end()) {
     std::erase(named->second, &object);
-    if (named->second.empty()) _byName.erase(named);
   }
   auto& list = _byName[object.name()];
   const auto at = std::upper_bound(list.begin(), list.end(), object._sequence,
@@ -160,6 +185,17 @@ void Scene::ReplaceScene(std::string name, std::vector<std::unique_ptr<SceneObje
   UnloadScene();
   _sceneName = std::move(name);
   Adopt(std::move(built));
+  ReserveFrameLists();
+}
+
+void Scene::ReserveFrameLists() {
+  _routines.Reserve(std::max(kRoutinesRoom, _routines.runningCount() * 2));
+  for (auto* list : {&_destroyQueue, &_objectsDestroying})
+    list->reserve(kDestroysRoom);
+  for (auto* list : {&_componentDestroyQueue, &_componentsDestroying})
+    list->reserve(kDestroysRoom);
+  for (auto* list : {&_destroyScratch, &_endedObjects, &_endedComponentOwners, &_activityScratch})
+    list->reserve(kDestroysRoom);
 }
 
 void Scene::UnloadScene() {
@@ -183,18 +219,23 @@ void Scene::UnloadScene() {
 
 void Scene::DestroyNow(SceneObject& object) {
   if (object.lifetime().Watch().expired()) return;
-  // Every object of the subtree gets its calls first; their lifetimes all end together afterwards.
-  std::vector<SceneObject*> subtree{&object};
-  for (std::size_t i = 0; i < subtree.size(); ++i)
+  // Every object of the subtree gets its calls first; their lifetimes all end together afterwards. The
+  // subtree goes on the scene's scratch list, above what a destroy further out left there.
+  std::vector<SceneObject*>& subtree = _destroyScratch;
+  const std::size_t base = subtree.size();
+  subtree.push_back(&object);
+  for (std::size_t i = base; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->object());
-  for (SceneObject* o : subtree) {
+  for (std::size_t k = base; k < subtree.size(); ++k) {
+    SceneObject* o = subtree[k];
     o->_destroyRequested = true;
     for (std::size_t i = 0; i < o->_components.size(); ++i) DestroyComponentNow(*o->_components[i]);
   }
-  for (SceneObject* o : subtree) {
-    o->lifetime().End();
-    _endedObjects.push_back(o);
+  for (std::size_t k = base; k < subtree.size(); ++k) {
+    subtree[k]->lifetime().End();
+    _endedObjects.push_back(subtree[k]);
   }
+  subtree.resize(base);
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -214,15 +255,16 @@ void Scene::DestroyComponentNow(Component& c) {
 
 void Scene::FlushDestroys() {
   // Destroy calls made inside OnDestroy land in the queues again; loop until they are empty.
+  // Each round is taken into a spare list, so that the queues keep their room from frame to frame.
   while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
-    auto components = std::move(_componentDestroyQueue);
-    _componentDestroyQueue.clear();
-    for (auto& ref : components)
+    _componentsDestroying.swap(_componentDestroyQueue);
+    for (auto& ref : _componentsDestroying)
       if (Component* c = ref.get()) DestroyComponentNow(*c);
-    auto objects = std::move(_destroyQueue);
-    _destroyQueue.clear();
-    for (auto& ref : objects)
+    _componentsDestroying.clear();
+    _objectsDestroying.swap(_destroyQueue);
+    for (auto& ref : _objectsDestroying)
       if (SceneObject* o = ref.get()) DestroyNow(*o);
+    _objectsDestroying.clear();
   }
   DeleteEnded();
 }
@@ -245,8 +287,9 @@ void Scene::DeleteEnded() {
   // Unhook ended objects from the hierarchy while every object still exists, then delete them.
   for (SceneObject* o : _endedObjects) {
     Unregister(*o);
-    const std::vector<Transform*> children = o->transform().children();
-    for (Transform* child : children) child->SetParent(nullptr, false);
+    // Each unhooked child leaves the front of the list.
+    const std::vector<Transform*>& children = o->transform().children();
+    while (!children.empty()) children.front()->SetParent(nullptr, false);
     o->transform().SetParent(nullptr, false);
   }
   _endedObjects.clear();
@@ -273,11 +316,14 @@ void Scene::ForEachRunningComponent(PhaseList& list, F call) {
       const auto sa = a->_object->_sequence, sb = b->_object->_sequence;
       return sa != sb ? sa < sb : a->_slot < b->_slot;
     };
-    std::stable_sort(list.attached.begin(), list.attached.end(), before);
-    const auto middle = static_cast<std::ptrdiff_t>(list.members.size());
-    list.members.insert(list.members.end(), list.attached.begin(), list.attached.end());
+    // No two components have the same place, so a plain sort orders them as a stable one would; the
+    // merge goes through the list's own spare vector, which keeps its room from pass to pass.
+    std::sort(list.attached.begin(), list.attached.end(), before);
+    list.merged.clear();
+    std::merge(list.members.begin(), list.members.end(), list.attached.begin(), list.attached.end(),
+               std::back_inserter(list.merged), before);
+    list.members.swap(list.merged);
     list.attached.clear();
-    std::inplace_merge(list.members.begin(), list.members.begin() + middle, list.members.end(), before);
   }
   for (std::size_t i = 0; i < list.members.size(); ++i) {
     Component& c = *list.members[i];

@@ -38,6 +38,9 @@ class Scene {
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return _objects; }
   // Takes objects built by a loader and wakes them (Awake, OnEnable) in order.
   void Adopt(std::vector<std::unique_ptr<SceneObject>> built);
+  // Makes room in the scene's lists for `count` more builds like `built` to be adopted later, so that
+  // adopting them grows no list (Find's lists are made for the names they have now).
+  void MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count);
   const std::string& activeSceneName() const { return _sceneName; }
 
   // --- Time, routines, randomness, layers -----------------------------------------------------------
@@ -126,6 +129,7 @@ class Scene {
   struct PhaseList {
     std::vector<Component*> members;
     std::vector<Component*> attached;
+    std::vector<Component*> merged;  // spare room for merging the two
   };
   // Calls `call` on every started, enabled member of the list on an active object (by index).
   template <class F>
@@ -140,6 +144,11 @@ class Scene {
   void Register(SceneObject& object);
   void Unregister(SceneObject& object);
   void UnloadScene();
+  // Room made at a scene's load in the lists a frame fills and empties (routines, destroy requests, ended
+  // objects, the activity walk), so that play grows them only past these.
+  static constexpr std::size_t kRoutinesRoom = 256;
+  static constexpr std::size_t kDestroysRoom = 64;
+  void ReserveFrameLists();
 
   Time _time;
   RoutineScheduler _routines{_time};
@@ -155,11 +164,16 @@ class Scene {
   unsigned long long _nextSequence = 0;
   std::vector<Ref<SceneObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
+  std::vector<Ref<SceneObject>> _objectsDestroying;  // the round FlushDestroys carries out
+  std::vector<Ref<Component>> _componentsDestroying;
   std::vector<Ref<Component>> _toStart;
   // Ended since the last DeleteEnded (owners: objects that lost a component of theirs), so that finding
   // what to delete needs no walk over every object.
   std::vector<SceneObject*> _endedObjects;
   std::vector<SceneObject*> _endedComponentOwners;
+  // Reused work lists of ObjectActivityChanged and DestroyNow, so that neither allocates once warm.
+  std::vector<SceneObject*> _activityScratch;
+  std::vector<SceneObject*> _destroyScratch;
   PhaseList _updaters;
   PhaseList _fixedUpdaters;
   std::string _sceneName;

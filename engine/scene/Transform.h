@@ -46,6 +46,8 @@ class Transform {
 
   Transform* parent() const { return _parent; }
   const std::vector<Transform*>& children() const { return _children; }
+  // Room for this many children, so that adding up to them later allocates nothing.
+  void ReserveChildren(std::size_t count) { _children.reserve(count); }
   // Re-parents this transform; with keepWorld the world pose stays as it was. Null makes it a root.
   void SetParent(Transform* parent, bool keepWorld = true);
   Transform* root();

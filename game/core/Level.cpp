@@ -9,6 +9,7 @@
 #include "game/core/GameData.h"
 #include "game/core/Misc.h"
 #include "game/core/TimeController.h"
+#include "game/pieces/AbstractCollectible.h"
 #include "game/player/BackgroundCamera.h"
 #include "game/player/MainCamera.h"
 #include "game/player/Player.h"
@@ -74,6 +75,8 @@ void Level::Awake() {
   if (index == 9) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_WANDERER);
   if (index == 19) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_TRAVELER);
   if (index == 29) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_EXPLORER);
+  // The pick-ups' objects are built now rather than in play.
+  AbstractCollectible::PreparePickUps(engine());
   // 8. Last, so the ball's and the camera's handlers run before ours on a lost life.
   EventManager::Instance().OnPlayerLifeLost.Add(this, &Level::OnPlayerLifeLost);
   EventManager::Instance().onRespawnAreaActivated.Add(this, &Level::onRespawnAreaActivated);

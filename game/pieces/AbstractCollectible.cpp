@@ -1,5 +1,8 @@
 #include "game/pieces/AbstractCollectible.h"
 
+#include <algorithm>
+#include <map>
+
 #include "engine/platform/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
@@ -25,7 +28,21 @@ void AbstractCollectible::OnTriggerEnter(engine::SceneObject& /*other*/) {
   OnCollected(transform().position());
 }
 
-void AbstractCollectible::SpawnParticles(const std::string& kind, const engine::Vec3& position) {
+void AbstractCollectible::PreparePickUps(engine::Engine& engine) {
+  std::map<std::string_view, std::size_t> perKind;
+  std::size_t collectibles = 0;
+  for (const auto& object : engine.objects()) {
+    if (const AbstractCollectible* c = object->GetComponent<AbstractCollectible>()) {
+      ++perKind[c->particlesKind()];
+      ++collectibles;
+    }
+  }
+  if (collectibles == 0) return;
+  for (const auto& [kind, count] : perKind) ParticlesPool::Instance().Prepare(kind, std::min(count, PREPARED_PARTICLES));
+  PickUpLabelsPool::Instance().Prepare(std::min(collectibles, PREPARED_LABELS));
+}
+
+void AbstractCollectible::SpawnParticles(std::string_view kind, const engine::Vec3& position) {
   if (engine::SceneObject* particles = ParticlesPool::Instance().GetFromPool(kind))
     particles->transform().SetPosition(position);
 }

@@ -6,8 +6,10 @@
 //
 // Content fields:
 //   cra   object carrying the CollectibleRotationActivator of the collectible's drawn part (required)
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -15,6 +17,7 @@
 #include "game/pieces/CollectibleRotationActivator.h"
 
 namespace engine {
+class Engine;
 template <class T>
 class Fields;
 }
@@ -31,6 +34,16 @@ class AbstractCollectible : public engine::Component {
   void Update() override;
 
   bool collected() const { return _collected; }
+  // The particles kind its pick-up leaves (see ParticlesPool).
+  virtual std::string_view particlesKind() const = 0;
+
+  // Fills the pick-up pools for the collectibles of the active scene, before its first frame, so that
+  // taking one builds no object: per particles kind as many as there are of that kind up to
+  // PREPARED_PARTICLES, and labels up to PREPARED_LABELS. The autopilot runs of every level have at most
+  // 2 bursts and 3 labels out at once (a burst lasts 1 s, a label 1.5 s); a pool that needs more grows.
+  static constexpr std::size_t PREPARED_PARTICLES = 3;
+  static constexpr std::size_t PREPARED_LABELS = 4;
+  static void PreparePickUps(engine::Engine& engine);
 
  protected:
   // The base's content fields, for the Describe of each kind.
@@ -44,7 +57,7 @@ class AbstractCollectible : public engine::Component {
   virtual void OnCollected(const engine::Vec3& position) = 0;
 
   // Leaves the pick-up's particles of this kind and its floating label at position.
-  static void SpawnParticles(const std::string& kind, const engine::Vec3& position);
+  static void SpawnParticles(std::string_view kind, const engine::Vec3& position);
   static void ShowLabel(const std::string& text, const engine::Color& color, const engine::Vec3& position);
 
   engine::Ref<CollectibleRotationActivator> _cra;

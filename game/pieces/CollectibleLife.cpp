@@ -14,7 +14,7 @@ void CollectibleLife::Describe(engine::Fields<CollectibleLife>& f) {
 }
 
 void CollectibleLife::OnCollected(const engine::Vec3& position) {
-  SpawnParticles(PARTICLES_KIND, position);
+  SpawnParticles(particlesKind(), position);
   ShowLabel(_pickUpLabelText, _pickUpLabelColor, position);
   AudioManager::Instance().PlaySound(SOUND_NAME, 1.0f);
 }

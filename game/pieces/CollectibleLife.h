@@ -16,6 +16,7 @@ class CollectibleLife : public AbstractCollectible {
   static constexpr const char* SOUND_NAME = "life-collect";
 
   static void Describe(engine::Fields<CollectibleLife>& f);
+  std::string_view particlesKind() const override { return PARTICLES_KIND; }
 
  protected:
   void OnCollected(const engine::Vec3& position) override;

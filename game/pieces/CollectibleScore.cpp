@@ -18,7 +18,7 @@ void CollectibleScore::Describe(engine::Fields<CollectibleScore>& f) {
 }
 
 void CollectibleScore::OnCollected(const engine::Vec3& position) {
-  SpawnParticles(_pickupParticlesTemplateName, position);
+  SpawnParticles(particlesKind(), position);
   ShowLabel(std::to_string(points), _pickUpLabelColor, position);
   if (_diamondType == DIAMOND_TYPE::BLUE_DIAMOND) GamesServiceController::IncrementAchievement(GameData::ACHIEVEMENT_INVESTOR, 1);
   AudioManager::Instance().PlaySound(AudioManager::GetVariant(SOUND_BASE_NAME), 1.0f);

@@ -33,6 +33,7 @@ class CollectibleScore : public AbstractCollectible {
   DIAMOND_TYPE diamondType() const { return _diamondType; }
 
   static void Describe(engine::Fields<CollectibleScore>& f);
+  std::string_view particlesKind() const override { return _pickupParticlesTemplateName; }
 
  protected:
   void OnCollected(const engine::Vec3& position) override;

@@ -16,7 +16,7 @@ void CollectibleTimeUp::Describe(engine::Fields<CollectibleTimeUp>& f) {
 std::string CollectibleTimeUp::LabelText() const { return std::to_string(time) + "  SECONDS!"; }
 
 void CollectibleTimeUp::OnCollected(const engine::Vec3& position) {
-  SpawnParticles(PARTICLES_KIND, position);
+  SpawnParticles(particlesKind(), position);
   ShowLabel(LabelText(), _pickUpLabelColor, position);
   AudioManager::Instance().PlaySound(SOUND_NAME, 1.0f);
 }

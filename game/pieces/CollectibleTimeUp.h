@@ -24,6 +24,7 @@ class CollectibleTimeUp : public AbstractCollectible {
   std::string LabelText() const;
 
   static void Describe(engine::Fields<CollectibleTimeUp>& f);
+  std::string_view particlesKind() const override { return PARTICLES_KIND; }
 
  protected:
   void OnCollected(const engine::Vec3& position) override;

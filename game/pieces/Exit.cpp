@@ -14,6 +14,11 @@ ENGINE_REGISTER_COMPONENT(Exit);
 
 void Exit::Describe(engine::Fields<Exit>& f) { f.Field("direction", &Exit::_direction); }
 
+void Exit::Awake() {
+  // Built before play: a particle lives 1.4 to 2.9 s and one leaves every PARTICLE_INTERVAL.
+  ParticlesPool::Instance().Prepare(ExitParticle::NAME, PREPARED_PARTICLES);
+}
+
 void Exit::OnTriggerEnter(engine::SceneObject& other) {
   // After a game over the level has ended already; a ball rolling in now is not a second end.
   if (other.layerName() != PLAYER_LAYER || GameData::gameOver) return;

@@ -6,6 +6,7 @@
 //
 // Content fields:
 //   direction   VERTICAL (particles rise) or HORITONTAL (particles drift along -x)
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -25,12 +26,14 @@ class Exit : public engine::Component {
   static constexpr const char* PLAYER_LAYER = "Player";
   static constexpr const char* SOUND_BASE_NAME = "exit";
   static constexpr float PARTICLE_INTERVAL = 1.0f;  // seconds between two particles
+  static constexpr std::size_t PREPARED_PARTICLES = 3;  // the most out at once
 
   bool inCameraRange() const { return _inCameraRange; }
 
   void OnTriggerEnter(engine::SceneObject& other) override;
   void OnBecameVisible() override;
   void OnBecameInvisible() override;
+  void Awake() override;
   void OnDestroy() override;
 
   static void Describe(engine::Fields<Exit>& f);

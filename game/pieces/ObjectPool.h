@@ -4,6 +4,7 @@
 // out; and the pool's end with its scene, which takes every object it made along (idle or in use; all
 // are its children). The pools add what their objects are and how the list grows.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/platform/Engine.h"
@@ -41,6 +42,13 @@ class ObjectPool : public engine::Component {
   }
 
  protected:
+  // Builds `count` objects of the template ahead (Engine::Prepare), with room for them among the
+  // pool's children, so that the pool's next `count` objects of it only wake.
+  void PrepareObjects(const std::string& templatePath, std::size_t count) {
+    engine().Prepare(templatePath, count);
+    transform().ReserveChildren(transform().children().capacity() + count);
+  }
+
   // Deactivates the object and appends it to the idle list.
   void AddIdle(engine::SceneObject& go) {
     go.SetActive(false);

@@ -3,6 +3,7 @@
 // "Objects/Particles/<kind>" and of the objects made from it. One pool per scene (see ObjectPool): it
 // grows one object at a time only when a kind has no idle object and never shrinks.
 #include <string>
+#include <string_view>
 
 #include "game/pieces/ObjectPool.h"
 
@@ -16,12 +17,19 @@ class ParticlesPool : public ObjectPool<ParticlesPool> {
   // An active object of this kind, taken out of the pool (activating it starts its effect). It stays a
   // child of the pool. Null, with an error logged, when the kind's template is missing or names its
   // objects differently.
-  engine::SceneObject* GetFromPool(const std::string& type);
+  engine::SceneObject* GetFromPool(std::string_view type);
+  // Builds objects of this kind ahead (Engine::Prepare), so that the next `count` the pool makes of it
+  // only wake. Nothing is made or raised until then.
+  void Prepare(std::string_view type, std::size_t count);
   // Deactivates the object, parents it to the pool and appends it to the idle list.
   void AddToPool(engine::SceneObject& go);
 
  private:
-  void IncreaseObjects(const std::string& type);
+  void IncreaseObjects(std::string_view type);
+  // The template path of a kind, composed in place: the pool makes objects during play.
+  const std::string& TemplatePath(std::string_view type);
+
+  std::string _templatePath;
 };
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #include "game/pieces/PickUpLabel.h"
 
 #include <cassert>
-
-#include <glm/gtx/string_cast.hpp>
+#include <cstdio>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -39,7 +38,11 @@ engine::Routine PickUpLabel::Move() {
   float t = 0.0f;
   const engine::Vec3 start = transform().position();
   const engine::Vec3 end = start + engine::Vec3(0.0f, MOVE_RANGE, 0.0f);
-  engine::LogInfo("PickUpLabel.Move " + glm::to_string(start) + " -> " + glm::to_string(end));
+  // Formatted in place (as glm::to_string writes vectors): a label rises during play.
+  char line[192];
+  std::snprintf(line, sizeof line, "PickUpLabel.Move vec3(%f, %f, %f) -> vec3(%f, %f, %f)", start.x, start.y, start.z,
+                end.x, end.y, end.z);
+  engine::LogInfo(line);
   while (t < 1.0f) {
     transform().SetPosition(Easing::VectorEaseOutExpo(start, end, t));
     t += engine().time().deltaTime * SPEED;

@@ -16,6 +16,8 @@ class PickUpLabelsPool : public ObjectPool<PickUpLabelsPool> {
   engine::SceneObject* GetFromPool();
   // Deactivates the label and queues it.
   void AddToPool(engine::SceneObject& go) { AddIdle(go); }
+  // Builds labels ahead (Engine::Prepare), so that the next `count` the pool makes only wake.
+  void Prepare(std::size_t count) { PrepareObjects(TEMPLATE_PATH, count); }
 };
 
 }  // namespace game

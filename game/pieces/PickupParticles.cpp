@@ -13,7 +13,10 @@ void PickupParticles::Describe(engine::Fields<PickupParticles>& f) {
   f.Field("ps", &PickupParticles::_ps);
 }
 
-void PickupParticles::Awake() { object().SetName(_objectName); }
+void PickupParticles::Awake() {
+  // Templates name their root after the kind already: then no copy of the name is made.
+  if (object().name() != _objectName) object().SetName(_objectName);
+}
 
 void PickupParticles::OnEnable() {
   float duration = 0.0f;

@@ -41,6 +41,9 @@ void Player::Awake() {
   object().SetPersistent();
   engine::Transform* parent = transform().parent();
   _defaultParent = parent ? &parent->object() : nullptr;
+  // More platforms and ramps than the ball ever touches at once: touching one allocates nothing.
+  _platforms.reserve(TOUCHED_ROOM);
+  _ramps.reserve(TOUCHED_ROOM);
   Subscribe(true);
   if (Controls* controls = _controls.get()) controls->Lock();
 }

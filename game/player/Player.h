@@ -73,6 +73,7 @@ class Player : public engine::Component {
   engine::RoutineHandle _checkDeathPlaneCO;
   float _currentLevelDeathPlanePositionY = 0.0f;
   // The platforms and ramps touched now: leaving one while still on another changes nothing.
+  static constexpr std::size_t TOUCHED_ROOM = 8;
   std::vector<engine::Ref<engine::SceneObject>> _platforms;
   std::vector<engine::Ref<engine::SceneObject>> _ramps;
 };

@@ -77,6 +77,10 @@ void DynamicsWorld::AverageMaterials() {
 // a box face whose plane holds that edge, the edge lies inside one flat surface, and its contact is dropped
 // for this step (the face carries the body).
 void DynamicsWorld::DropInternalEdgeContacts() {
+  // Room for a busy step's floor contacts from the first step on, so that stepping rarely grows the lists.
+  constexpr std::size_t kContactsRoom = 64;
+  _faces.reserve(kContactsRoom);
+  _edges.reserve(kContactsRoom);
   _faces.clear();
   _edges.clear();
   btDispatcher* dispatcher = getDispatcher();

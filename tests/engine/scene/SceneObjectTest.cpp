@@ -175,3 +175,50 @@ TEST_F(SceneFixture, AChainFiveThousandDeepActivatesAndDestroysInOneWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Switches another object with its own object: on when enabled, off when disabled.
+class Switches : public Probe {
+ public:
+  SceneObject* other = nullptr;
+  void OnEnable() override {
+    Probe::OnEnable();
+    other->SetActive(true);
+  }
+  void OnDisable() override {
+    Probe::OnDisable();
+    other->SetActive(false);
+  }
+};
+
+// A walk started from inside another (an OnEnable or OnDisable switching a second tree) ends within it, and
+// the outer walk goes on through the rest of its own tree.
+TEST_F(SceneFixture, AnActivityChangeInsideAnotherFinishesBeforeTheOuterGoesOn) {
+  SceneObject& other = engine.CreateObject("Other");
+  SceneObject& otherChild = engine.CreateObject("OtherChild");
+  otherChild.transform().SetParent(&other.transform(), false);
+  other.SetActive(false);
+  otherChild.AddComponent<Probe>().tag = "otherChild";
+  SceneObject& top = engine.CreateObject("Top");
+  top.SetActive(false);
+  SceneObject& first = engine.CreateObject("First");
+  SceneObject& second = engine.CreateObject("Second");
+  first.transform().SetParent(&top.transform(), false);
+  second.transform().SetParent(&top.transform(), false);
+  auto& switches = first.AddComponent<Switches>();
+  switches.tag = "first";
+  switches.other = &other;
+  second.AddComponent<Probe>().tag = "second";
+
+  top.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.Awake", "first.OnEnable", "otherChild.Awake", "otherChild.OnEnable",
+                                             "second.Awake", "second.OnEnable"}));
+  calls.clear();
+  top.SetActive(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.OnDisable", "otherChild.OnDisable", "second.OnDisable"}));
+  EXPECT_FALSE(otherChild.activeInHierarchy());
+  EXPECT_FALSE(second.activeInHierarchy());
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/pieces/AbstractCollectible.h"
+#include "game/pieces/ParticlesPool.h"
+#include "game/pieces/PickUpLabelsPool.h"
 #include "game/player/BackgroundCamera.h"
 #include "game/player/MainCamera.h"
 #include "game/ui/CustomUILabel.h"
@@ -45,6 +49,43 @@ TEST(LevelBootstrap, DirectStartOfTheHallwaySeedsItsRunState) {
   EXPECT_EQ(world.hud().score().text(), "50");
   EXPECT_EQ(world.hud().levelName().object().GetComponent<engine::ui::Text>()->text(), "THE HALLWAY");
   EXPECT_FALSE(world.settings.Has(GameData::PREFS_LAST_LEVEL_IND_ID)) << "19 is no checkpoint level";
+}
+
+// Particles of the kinds a level's collectibles leave, as many as it has of each up to 3, labels up to 4, and
+// the exit's particles wait built when the level has loaded; taking a diamond uses them up.
+TEST(LevelBootstrap, APickUpsObjectsAreBuiltWithTheLevel) {
+  LevelWorld world(false);
+  ASSERT_TRUE(world.engine.LoadSceneNow("Workout"));
+  std::map<std::string, std::size_t> ofKind;
+  std::size_t collectibles = 0;
+  game::AbstractCollectible* blue = nullptr;
+  for (const auto& o : world.engine.objects()) {
+    if (auto* c = o->GetComponent<game::AbstractCollectible>()) {
+      ++ofKind[std::string(c->particlesKind())];
+      ++collectibles;
+      if (c->particlesKind() == "PickupParticlesBlue") blue = c;
+    }
+  }
+  ASSERT_GE(ofKind.size(), 2u);
+  ASSERT_NE(blue, nullptr);
+  const auto particles = [&](const std::string& kind) {
+    return world.engine.prepared(game::ParticlesPool::TEMPLATE_FOLDER + kind);
+  };
+  for (const char* kind : {"PickupParticlesBlue", "PickupParticlesGreen", "PickupParticlesRed", "PickupParticlesPink",
+                           "PickupParticlesYellow"}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(particles(kind), std::min<std::size_t>(ofKind[kind], game::AbstractCollectible::PREPARED_PARTICLES));
+  }
+  EXPECT_EQ(world.engine.prepared(game::PickUpLabelsPool::TEMPLATE_PATH),
+            std::min(collectibles, game::AbstractCollectible::PREPARED_LABELS));
+  EXPECT_EQ(particles("ExitParticle"), 3u);
+
+  const std::size_t blueBefore = particles("PickupParticlesBlue");
+  const std::size_t labelsBefore = world.engine.prepared(game::PickUpLabelsPool::TEMPLATE_PATH);
+  blue->OnTriggerEnter(*world.engine.Find(game::Player::NAME));
+  EXPECT_EQ(particles("PickupParticlesBlue"), blueBefore - 1);
+  EXPECT_EQ(world.engine.prepared(game::PickUpLabelsPool::TEMPLATE_PATH), labelsBefore - 1);
+  EXPECT_EQ(game::ParticlesPool::Instance().object().transform().children().size(), 1u);
 }
 
 TEST(LevelBootstrap, CheckpointLevelsSaveTheirStartAndOthersDoNot) {
