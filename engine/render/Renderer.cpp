@@ -55,7 +55,7 @@ struct GpuMesh {
 struct MeshProgram {
   GLuint id = 0;
   GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uColor2 = -1, uEmission = -1,
-        uToLight = -1, uLightColor = -1, uAmbient = -1;
+        uToLight = -1, uLightColor = -1, uAmbient = -1, uViewport = -1;
   GLint uShadowOn = -1, uLightViewProjection = -1, uShadowMap = -1;
 };
 
@@ -244,6 +244,8 @@ struct Renderer::Impl {
     gl::Uniform3fv(p.uLightColor, 1, glm::value_ptr(lightColor));
     gl::Uniform3fv(p.uAmbient, 1, glm::value_ptr(ambient));
     gl::Uniform1i(p.uShadowOn, shadowsActive ? 1 : 0);
+    gl::Uniform4f(p.uViewport, static_cast<float>(cameraViewport.x), static_cast<float>(cameraViewport.y),
+                  static_cast<float>(cameraViewport.z), static_cast<float>(cameraViewport.w));
     if (m.doubleSided || m.shading == Shading::Backdrop) {
       gl::Disable(GL_CULL_FACE);
     } else {
@@ -464,6 +466,7 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
     p.uLightColor = loc(p.id, "uLightColor");
     p.uAmbient = loc(p.id, "uAmbient");
     p.uShadowOn = loc(p.id, "uShadowOn");
+    p.uViewport = loc(p.id, "uViewport");
     p.uLightViewProjection = loc(p.id, "uLightViewProjection");
     p.uShadowMap = loc(p.id, "uShadowMap");
     gl::UseProgram(p.id);

@@ -21,6 +21,13 @@ uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
+#if SHADING == 2
+// The viewport in pixels (x, y, width, height).
+uniform vec4 uViewport;
+// The phase of the backdrop's dither: linear in the pixel position, so interpolated rather than every pixel
+// reading its window position.
+out float vDitherPhase;
+#endif
 #if SHADING == 0
 uniform mat4 uLightViewProjection;
 // Where the point is looked up in the shadow map: a little off the surface, so a face never shadows itself.
@@ -37,6 +44,7 @@ void main() {
   // Backdrop: the unit quad stretched over the whole viewport, at the far plane.
   gl_Position = vec4(aPosition.xy * 2.0, 0.0, 1.0);
   vUv = aPosition.xy + 0.5;
+  vDitherPhase = dot(uViewport.xy + vUv * uViewport.zw, vec2(0.06711056, 0.00583715));
 #else
   gl_Position = uViewProjection * world;
 #endif
@@ -105,10 +113,11 @@ uniform vec4 uEmission;
 void main() { fragColor = vec4(uColor.rgb + uEmission.rgb, uColor.a); }
 #elif SHADING == 2
 uniform vec4 uColor2;
+in float vDitherPhase;
 void main() {
   vec4 c = mix(uColor, uColor2, clamp(vUv.y, 0.0, 1.0));
   // A little ordered noise keeps dark gradients from banding.
-  float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  float noise = fract(52.9829189 * fract(vDitherPhase));
   fragColor = vec4(c.rgb + (noise - 0.5) / 255.0, 1.0);
 }
 #else
