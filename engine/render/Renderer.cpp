@@ -397,8 +397,10 @@ struct Renderer::Impl {
   void CreateShadowMap() {
     gl::GenTextures(1, &shadowTexture);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                   GL_UNSIGNED_INT, nullptr);
+    // 16 bits resolve 1/65536 of the light's depth span, far finer than the offset that keeps faces from
+    // shadowing themselves; a software sampler fetches half the bytes of a 24-bit map.
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_SHORT, nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
