@@ -28,7 +28,7 @@ struct SpriteVertex {
 };
 
 // Which sprite program draws a quad (the index into kSpriteKindDefines).
-enum class SpriteKind { Rect, Text, Particle };
+enum class SpriteKind { Rect, Text, Particle, Image };
 
 // The shadow map: square, low resolution (cheap in software GL), covering what the camera sees.
 constexpr int kShadowMapSize = 1024;
@@ -132,7 +132,6 @@ struct Renderer::Impl {
   Mat4 lightViewProjection{1.0f};
   std::uint64_t shadowContent = 0;  // fingerprint of the map's window and casters; 0 when nothing is drawn in it
   GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
-  GLuint whiteTexture = 0;
   std::uint32_t backdropQuad = 0;
 
   std::vector<GpuMesh> meshes;  // handle id - 1; a destroyed slot has vao 0
@@ -214,8 +213,10 @@ struct Renderer::Impl {
     const SpriteProgram& p = spritePrograms[static_cast<int>(range.kind)];
     gl::UseProgram(p.id);
     gl::UniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, range.texture ? range.texture : whiteTexture);
+    if (range.texture) {  // plain rectangles and particles sample nothing
+      gl::ActiveTexture(GL_TEXTURE0);
+      gl::BindTexture(GL_TEXTURE_2D, range.texture);
+    }
     gl::BindVertexArray(spriteVao);
     SetBlend(range.blend);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
@@ -502,13 +503,6 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   attrib(4, 4, offsetof(SpriteVertex, params));
   gl::BindVertexArray(0);
 
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  gl::GenTextures(1, &s.whiteTexture);
-  gl::BindTexture(GL_TEXTURE_2D, s.whiteTexture);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
   s.backdropQuad = r->CreateMesh(MakeQuadMesh()).id;
   if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
     if (error) *error = "renderer setup: GL error " + std::to_string(err);
@@ -529,7 +523,6 @@ Renderer::~Renderer() {
     if (t.id) gl::DeleteTextures(1, &t.id);
   }
   for (auto& entry : s.fontTextures) gl::DeleteTextures(1, &entry.second);
-  if (s.whiteTexture) gl::DeleteTextures(1, &s.whiteTexture);
   if (s.spriteVao) gl::DeleteVertexArrays(1, &s.spriteVao);
   if (s.spriteVbo) gl::DeleteBuffers(1, &s.spriteVbo);
   if (s.spriteIbo) gl::DeleteBuffers(1, &s.spriteIbo);
@@ -906,7 +899,8 @@ void Renderer::DrawRect(const ScreenRect& rect) {
   };
   const SpriteVertex v[4] = {corner(-half.x, -half.y, rect.uvMin), corner(half.x, -half.y, {rect.uvMax.x, rect.uvMin.y}),
                              corner(half.x, half.y, rect.uvMax), corner(-half.x, half.y, {rect.uvMin.x, rect.uvMax.y})};
-  s.AddQuad(v, s.FindTexture(rect.texture), BlendMode::Alpha, SpriteKind::Rect, true);
+  const GLuint texture = s.FindTexture(rect.texture);
+  s.AddQuad(v, texture, BlendMode::Alpha, texture ? SpriteKind::Image : SpriteKind::Rect, true);
 }
 
 void Renderer::DrawScreenText(const Font& font, std::string_view text, const Vec2& anchor,

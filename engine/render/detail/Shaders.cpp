@@ -160,11 +160,11 @@ void main() {
 }
 )";
 
-// SPRITE_KIND is defined per program (kSpriteKindDefines): 0 rectangle, 1 text, 2 particle, each only its own
-// code for the reason above. aParams: x corner radius (rectangles) or softness (particles), y the outline
+// SPRITE_KIND is defined per program (kSpriteKindDefines): 0 plain rectangle, 1 text, 2 particle, 3 rectangle
+// with a picture, each only its own code for the reason above. aParams: x corner radius (rectangles) or softness (particles), y the outline
 // width of text in distance units (its colour in aRect).
 const char* const kSpriteKindDefines[kSpriteKindCount] = {"#define SPRITE_KIND 0\n", "#define SPRITE_KIND 1\n",
-                                                          "#define SPRITE_KIND 2\n"};
+                                                          "#define SPRITE_KIND 2\n", "#define SPRITE_KIND 3\n"};
 
 const char* const kSpriteFragmentShader = R"(
 in vec2 vUv;
@@ -191,7 +191,9 @@ void main() {
   float a = 1.0 - smoothstep(1.0 - soft, 1.0, r);
   c.a *= a;
 #else
+#if SPRITE_KIND == 3
   c *= texture(uTexture, vUv);
+#endif
   float radius = vParams.x;
   if (radius > 0.0) {
     vec2 q = abs(vRect.xy) - (vRect.zw - vec2(radius));

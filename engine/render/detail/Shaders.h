@@ -16,9 +16,9 @@ extern const char* const kMeshFragmentShader;
 // Depth of shadow casters as the light sees them.
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
-// Textured quads: overlay rectangles, distance-field text and particles, one program each, built with its
-// line of kSpriteKindDefines.
-constexpr int kSpriteKindCount = 3;
+// Quads: overlay rectangles (plain or with a picture), distance-field text and particles, one program each,
+// built with its line of kSpriteKindDefines.
+constexpr int kSpriteKindCount = 4;
 extern const char* const kSpriteKindDefines[kSpriteKindCount];
 extern const char* const kSpriteVertexShader;
 extern const char* const kSpriteFragmentShader;
