@@ -81,6 +81,7 @@ struct MeshItem {
   std::uint32_t mesh = 0;
   ResolvedMaterial material;
   Mat4 model{1.0f};
+  float depth = 0.0f;  // of the mesh's centre along the camera
 };
 
 struct SpriteRange {
@@ -699,9 +700,9 @@ void Renderer::DrawMesh(MeshHandle mesh, const Material& material, const Mat4& m
       if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
       break;
   }
+  item.depth = s.camera.DepthOf(Vec3(model * Vec4(s.FindMesh(mesh.id)->bounds.Center(), 1.0f)));
   if (material.IsTransparent()) {
-    const float depth = s.camera.DepthOf(Vec3(model * Vec4(s.FindMesh(mesh.id)->bounds.Center(), 1.0f)));
-    s.transparent.push_back({depth, true, static_cast<std::uint32_t>(s.transparentMeshes.size())});
+    s.transparent.push_back({item.depth, true, static_cast<std::uint32_t>(s.transparentMeshes.size())});
     s.transparentMeshes.push_back(item);
   } else {
     s.opaque.push_back(item);
@@ -846,6 +847,9 @@ void Renderer::EndCamera() {
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_TRUE);
+  // Nearest first: a pixel hidden behind one already drawn fails the depth test before it is shaded.
+  std::stable_sort(s.opaque.begin(), s.opaque.end(),
+                   [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
   for (const MeshItem& item : s.opaque) s.DrawMeshItem(item, _light, _stats);
 
   // Transparent things last, farthest first, without writing depth so they never hide each other.
