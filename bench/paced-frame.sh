@@ -3,14 +3,16 @@
 #  (a) the offscreen video driver, whose swaps do not wait (a screenshot of Workout at 5 s of game time):
 #      frames shown per second and peak memory; goal: paced to the refresh rate (at most 62 per second)
 #      and under 150 MiB;
-#  (b) a 720x1280 window on a virtual display (Xvfb) for SECONDS: frames per second and the cores used
-#      ((user + sys) / wall); goal: 60 per second held (at least 58) on at most 1.5 cores.
-# Usage: bench/paced-frame.sh [BUILD_DIR] [RUNS] [SECONDS]   (default build/, 3 runs, 10 s)
+#  (b) a 720x1280 window on a virtual display (Xvfb) showing SCENE for SECONDS: frames per second and the
+#      cores used ((user + sys) / wall); goal: 60 per second held (at least 58) on at most 1.5 cores.
+#      The goal is judged on Workout; a heavy level (Enlightening, Neural) shows whether 60 per second holds.
+# Usage: bench/paced-frame.sh [BUILD_DIR] [RUNS] [SECONDS] [SCENE]   (default build/, 3 runs, 10 s, Workout)
 # TILTSCAPE_BENCH_DISPLAY=:N uses that display number for Xvfb instead of the first free one.
 set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/.." && pwd)/build}
 runs=${2:-3}
 seconds=${3:-10}
+scene=${4:-Workout}
 exe=$build/tiltscape
 [[ -x $exe ]] || { echo "no $exe: build first (scripts/build)" >&2; exit 2; }
 command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (GNU time)" >&2; exit 2; }
@@ -81,8 +83,8 @@ else
   for ((i = 0; i < 50; ++i)); do [[ -s $work/display ]] && break; sleep 0.1; done
   display=:$(head -n1 "$work/display")
 fi
-read -r fps mib cores < <(DISPLAY=$display measure timeout -s INT "$seconds" "$exe" --scene Workout --window 720x1280 --data-dir "$work/data")
-printf 'window 720x1280 on Xvfb for %s s, median of %d:\n' "$seconds" "$runs"
+read -r fps mib cores < <(DISPLAY=$display measure timeout -s INT "$seconds" "$exe" --scene "$scene" --window 720x1280 --data-dir "$work/data")
+printf 'window 720x1280 on Xvfb (%s) for %s s, median of %d:\n' "$scene" "$seconds" "$runs"
 printf '  frames per second %7.1f   goal 60 held (58 to 62)  %s\n' "$fps" "$(fps_verdict "$fps" 'f >= 58 && f <= 62')"
 printf '  cores             %7.2f   goal at most 1.5         %s\n' "$cores" "$(verdict "$(awk -v c="$cores" 'BEGIN { print (c <= 1.5) }')")"
 printf '  peak memory MiB   %7.1f\n' "$mib"

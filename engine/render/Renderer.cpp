@@ -24,12 +24,11 @@ struct SpriteVertex {
   Vec2 uv;
   Vec4 color;
   Vec4 rect;    // rectangle-local position and half size, for rounded corners
-  Vec4 params;  // corner radius or softness, kind
+  Vec4 params;  // corner radius or softness; text outline width
 };
 
-constexpr float kKindRect = 0.0f;
-constexpr float kKindText = 1.0f;
-constexpr float kKindParticle = 2.0f;
+// Which sprite program draws a quad (the index into kSpriteKindDefines).
+enum class SpriteKind { Rect, Text, Particle, Image };
 
 // The shadow map: square, low resolution (cheap in software GL), covering what the camera sees.
 constexpr int kShadowMapSize = 1024;
@@ -56,8 +55,13 @@ struct GpuMesh {
 struct MeshProgram {
   GLuint id = 0;
   GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uColor2 = -1, uEmission = -1,
-        uToLight = -1, uLightColor = -1, uAmbient = -1;
-  GLint uShadowOn = -1, uLightViewProjection = -1, uShadowMap = -1, uSlopeMarks = -1;
+        uToLight = -1, uLightColor = -1, uAmbient = -1, uViewport = -1;
+  GLint uShadowOn = -1, uLightViewProjection = -1, uShadowMap = -1;
+};
+
+struct SpriteProgram {
+  GLuint id = 0;
+  GLint uViewProjection = -1, uTexture = -1;
 };
 
 struct GpuTexture {
@@ -77,12 +81,14 @@ struct MeshItem {
   std::uint32_t mesh = 0;
   ResolvedMaterial material;
   Mat4 model{1.0f};
+  float depth = 0.0f;  // of the mesh's centre along the camera
 };
 
 struct SpriteRange {
   std::uint32_t firstIndex = 0, indexCount = 0;
   GLuint texture = 0;
   BlendMode blend = BlendMode::Alpha;
+  SpriteKind kind = SpriteKind::Rect;
 };
 
 struct TransparentItem {
@@ -91,14 +97,16 @@ struct TransparentItem {
   std::uint32_t index = 0;  // into transparentMeshes or sprites
 };
 
-int ShadingMode(Shading s) {
-  switch (s) {
-    case Shading::Lit: return 0;
-    case Shading::Unlit: return 1;
-    case Shading::Backdrop: return 2;
-    case Shading::BlobShadow: return 3;
+// The mesh program of a material (the index into kShadingDefines).
+constexpr int kLitProgram = 0, kLitSlopeMarksProgram = 1;
+int MeshProgramIndex(const ResolvedMaterial& m) {
+  switch (m.shading) {
+    case Shading::Lit: return m.slopeMarks ? kLitSlopeMarksProgram : kLitProgram;
+    case Shading::Unlit: return 2;
+    case Shading::Backdrop: return 3;
+    case Shading::BlobShadow: return 4;
   }
-  return 0;
+  return kLitProgram;
 }
 
 void SetBlend(BlendMode blend) {
@@ -117,16 +125,14 @@ void SetBlend(BlendMode blend) {
 }  // namespace
 
 struct Renderer::Impl {
-  MeshProgram meshPrograms[detail::kShadingCount];  // by ShadingMode
-  GLuint spriteProgram = 0;
+  MeshProgram meshPrograms[detail::kShadingCount];  // by MeshProgramIndex
+  SpriteProgram spritePrograms[detail::kSpriteKindCount];  // by SpriteKind
   GLuint shadowProgram = 0, shadowFbo = 0, shadowTexture = 0;
   GLint uShadowModel = -1, uShadowLightViewProjection = -1;
   bool shadowsActive = false;  // the current camera's opaque pass samples the shadow map
   Mat4 lightViewProjection{1.0f};
   std::uint64_t shadowContent = 0;  // fingerprint of the map's window and casters; 0 when nothing is drawn in it
-  GLint uSpriteViewProjection = -1, uTexture = -1;
   GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
-  GLuint whiteTexture = 0;
   std::uint32_t backdropQuad = 0;
 
   std::vector<GpuMesh> meshes;  // handle id - 1; a destroyed slot has vao 0
@@ -176,20 +182,21 @@ struct Renderer::Impl {
   }
 
   // Appends a quad (corners in order top left, top right, bottom right, bottom left) to the sprite
-  // buffers, merging it into the last range when texture and blend match.
-  void AddQuad(const SpriteVertex (&v)[4], GLuint texture, BlendMode blend, bool allowMerge) {
+  // buffers, merging it into the last range when texture, blend and kind match.
+  void AddQuad(const SpriteVertex (&v)[4], GLuint texture, BlendMode blend, SpriteKind kind, bool allowMerge) {
     const auto base = static_cast<std::uint32_t>(spriteVertices.size());
     spriteVertices.insert(spriteVertices.end(), v, v + 4);
     const auto first = static_cast<std::uint32_t>(spriteIndices.size());
     spriteIndices.insert(spriteIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     if (allowMerge && !sprites.empty()) {
       SpriteRange& last = sprites.back();
-      if (last.texture == texture && last.blend == blend && last.firstIndex + last.indexCount == first) {
+      if (last.texture == texture && last.blend == blend && last.kind == kind &&
+          last.firstIndex + last.indexCount == first) {
         last.indexCount += 6;
         return;
       }
     }
-    sprites.push_back({first, 6, texture, blend});
+    sprites.push_back({first, 6, texture, blend, kind});
   }
 
   void UploadSprites() {
@@ -204,10 +211,13 @@ struct Renderer::Impl {
   }
 
   void DrawSpriteRange(const SpriteRange& range, const Mat4& viewProj, RenderStats& stats) {
-    gl::UseProgram(spriteProgram);
-    gl::UniformMatrix4fv(uSpriteViewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, range.texture ? range.texture : whiteTexture);
+    const SpriteProgram& p = spritePrograms[static_cast<int>(range.kind)];
+    gl::UseProgram(p.id);
+    gl::UniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (range.texture) {  // plain rectangles and particles sample nothing
+      gl::ActiveTexture(GL_TEXTURE0);
+      gl::BindTexture(GL_TEXTURE_2D, range.texture);
+    }
     gl::BindVertexArray(spriteVao);
     SetBlend(range.blend);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
@@ -220,7 +230,7 @@ struct Renderer::Impl {
     const GpuMesh* mesh = FindMesh(item.mesh);
     if (!mesh) return;
     const ResolvedMaterial& m = item.material;
-    const MeshProgram& p = meshPrograms[ShadingMode(m.shading)];
+    const MeshProgram& p = meshPrograms[MeshProgramIndex(m)];
     gl::UseProgram(p.id);
     gl::UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(item.model));
     gl::UniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -236,7 +246,8 @@ struct Renderer::Impl {
     gl::Uniform3fv(p.uLightColor, 1, glm::value_ptr(lightColor));
     gl::Uniform3fv(p.uAmbient, 1, glm::value_ptr(ambient));
     gl::Uniform1i(p.uShadowOn, shadowsActive ? 1 : 0);
-    gl::Uniform1i(p.uSlopeMarks, m.slopeMarks ? 1 : 0);
+    gl::Uniform4f(p.uViewport, static_cast<float>(cameraViewport.x), static_cast<float>(cameraViewport.y),
+                  static_cast<float>(cameraViewport.z), static_cast<float>(cameraViewport.w));
     if (m.doubleSided || m.shading == Shading::Backdrop) {
       gl::Disable(GL_CULL_FACE);
     } else {
@@ -344,9 +355,11 @@ struct Renderer::Impl {
       shadowContent = content;
     }
 
-    const MeshProgram& lit = meshPrograms[ShadingMode(Shading::Lit)];
-    gl::UseProgram(lit.id);
-    gl::UniformMatrix4fv(lit.uLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (const int index : {kLitProgram, kLitSlopeMarksProgram}) {
+      const MeshProgram& lit = meshPrograms[index];
+      gl::UseProgram(lit.id);
+      gl::UniformMatrix4fv(lit.uLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    }
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -386,8 +399,10 @@ struct Renderer::Impl {
   void CreateShadowMap() {
     gl::GenTextures(1, &shadowTexture);
     gl::BindTexture(GL_TEXTURE_2D, shadowTexture);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                   GL_UNSIGNED_INT, nullptr);
+    // 16 bits resolve 1/65536 of the light's depth span, far finer than the offset that keeps faces from
+    // shadowing themselves; a software sampler fetches half the bytes of a 24-bit map.
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_SHORT, nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -434,8 +449,12 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
                                 detail::kShadingDefines[shading]);
     if (!p.id) return nullptr;
   }
-  s.spriteProgram = detail::BuildProgram(detail::kSpriteVertexShader, detail::kSpriteFragmentShader, gles, error);
-  if (!s.spriteProgram) return nullptr;
+  for (int kind = 0; kind < detail::kSpriteKindCount; ++kind) {
+    SpriteProgram& p = s.spritePrograms[kind];
+    p.id = detail::BuildProgram(detail::kSpriteVertexShader, detail::kSpriteFragmentShader, gles, error,
+                                detail::kSpriteKindDefines[kind]);
+    if (!p.id) return nullptr;
+  }
   s.shadowProgram = detail::BuildProgram(detail::kShadowVertexShader, detail::kShadowFragmentShader, gles, error);
   if (!s.shadowProgram) return nullptr;
 
@@ -451,19 +470,21 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
     p.uLightColor = loc(p.id, "uLightColor");
     p.uAmbient = loc(p.id, "uAmbient");
     p.uShadowOn = loc(p.id, "uShadowOn");
+    p.uViewport = loc(p.id, "uViewport");
     p.uLightViewProjection = loc(p.id, "uLightViewProjection");
     p.uShadowMap = loc(p.id, "uShadowMap");
-    p.uSlopeMarks = loc(p.id, "uSlopeMarks");
     gl::UseProgram(p.id);
     gl::Uniform1i(p.uShadowMap, 1);
   }
   s.uShadowModel = loc(s.shadowProgram, "uModel");
   s.uShadowLightViewProjection = loc(s.shadowProgram, "uLightViewProjection");
   s.CreateShadowMap();
-  s.uSpriteViewProjection = loc(s.spriteProgram, "uViewProjection");
-  s.uTexture = loc(s.spriteProgram, "uTexture");
-  gl::UseProgram(s.spriteProgram);
-  gl::Uniform1i(s.uTexture, 0);
+  for (SpriteProgram& p : s.spritePrograms) {
+    p.uViewProjection = loc(p.id, "uViewProjection");
+    p.uTexture = loc(p.id, "uTexture");
+    gl::UseProgram(p.id);
+    gl::Uniform1i(p.uTexture, 0);
+  }
 
   gl::GenVertexArrays(1, &s.spriteVao);
   gl::GenBuffers(1, &s.spriteVbo);
@@ -482,13 +503,6 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   attrib(3, 4, offsetof(SpriteVertex, rect));
   attrib(4, 4, offsetof(SpriteVertex, params));
   gl::BindVertexArray(0);
-
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  gl::GenTextures(1, &s.whiteTexture);
-  gl::BindTexture(GL_TEXTURE_2D, s.whiteTexture);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   s.backdropQuad = r->CreateMesh(MakeQuadMesh()).id;
   if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
@@ -510,13 +524,13 @@ Renderer::~Renderer() {
     if (t.id) gl::DeleteTextures(1, &t.id);
   }
   for (auto& entry : s.fontTextures) gl::DeleteTextures(1, &entry.second);
-  if (s.whiteTexture) gl::DeleteTextures(1, &s.whiteTexture);
   if (s.spriteVao) gl::DeleteVertexArrays(1, &s.spriteVao);
   if (s.spriteVbo) gl::DeleteBuffers(1, &s.spriteVbo);
   if (s.spriteIbo) gl::DeleteBuffers(1, &s.spriteIbo);
   for (const MeshProgram& p : s.meshPrograms)
     if (p.id) gl::DeleteProgram(p.id);
-  if (s.spriteProgram) gl::DeleteProgram(s.spriteProgram);
+  for (const SpriteProgram& p : s.spritePrograms)
+    if (p.id) gl::DeleteProgram(p.id);
   if (s.shadowProgram) gl::DeleteProgram(s.shadowProgram);
   if (s.shadowFbo) gl::DeleteFramebuffers(1, &s.shadowFbo);
   if (s.shadowTexture) gl::DeleteTextures(1, &s.shadowTexture);
@@ -686,9 +700,9 @@ void Renderer::DrawMesh(MeshHandle mesh, const Material& material, const Mat4& m
       if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
       break;
   }
+  item.depth = s.camera.DepthOf(Vec3(model * Vec4(s.FindMesh(mesh.id)->bounds.Center(), 1.0f)));
   if (material.IsTransparent()) {
-    const float depth = s.camera.DepthOf(Vec3(model * Vec4(s.FindMesh(mesh.id)->bounds.Center(), 1.0f)));
-    s.transparent.push_back({depth, true, static_cast<std::uint32_t>(s.transparentMeshes.size())});
+    s.transparent.push_back({item.depth, true, static_cast<std::uint32_t>(s.transparentMeshes.size())});
     s.transparentMeshes.push_back(item);
   } else {
     s.opaque.push_back(item);
@@ -766,12 +780,12 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterTo
         u = along * ((b.size + speed * stretch) * 0.5f);
       }
     }
-    const Vec4 params(softness, kKindParticle, 0.0f, 0.0f);
+    const Vec4 params(softness, 0.0f, 0.0f, 0.0f);
     const SpriteVertex v[4] = {{b.center - r + u, {0, 0}, b.color, Vec4(0.0f), params},
                                {b.center + r + u, {1, 0}, b.color, Vec4(0.0f), params},
                                {b.center + r - u, {1, 1}, b.color, Vec4(0.0f), params},
                                {b.center - r - u, {0, 1}, b.color, Vec4(0.0f), params}};
-    s.AddQuad(v, 0, settings.blend == BlendMode::Opaque ? BlendMode::Alpha : settings.blend,
+    s.AddQuad(v, 0, settings.blend == BlendMode::Opaque ? BlendMode::Alpha : settings.blend, SpriteKind::Particle,
               s.sprites.size() > rangeIndex);
   }
   s.transparent.push_back({depthSum / static_cast<float>(boards.size()), false, static_cast<std::uint32_t>(rangeIndex)});
@@ -780,14 +794,14 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Mat4& emitterTo
 
 namespace {
 // The outline rides in the rectangle slot of a text vertex, unused by text: its colour there (faded with the
-// text), its width in distance field units (0.5 is the letter's edge) in params.z.
+// text), its width in distance field units (0.5 is the letter's edge) in params.y.
 Vec4 OutlineColor(const TextOutline& outline, const Color& color) {
   return Vec4(outline.color.r, outline.color.g, outline.color.b, outline.color.a * color.a);
 }
 Vec4 TextParams(const Font& font, const TextOutline& outline) {
   const float fieldPerEm = font.bakeSize() * (128.0f / font.distanceRange()) / 255.0f;
   const float outlineField = outline.color.a > 0.0f ? std::clamp(outline.width * fieldPerEm, 0.0f, 0.45f) : 0.0f;
-  return Vec4(0.0f, kKindText, outlineField, 0.0f);
+  return Vec4(0.0f, outlineField, 0.0f, 0.0f);
 }
 }  // namespace
 
@@ -814,7 +828,7 @@ void Renderer::DrawSceneText(const Font& font, std::string_view text, const Text
                                {place({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color, outlineColor, params},
                                {place(q.max), q.uvMax, color, outlineColor, params},
                                {place({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, color, outlineColor, params}};
-    s.AddQuad(v, texture, BlendMode::Alpha, s.sprites.size() > rangeIndex);
+    s.AddQuad(v, texture, BlendMode::Alpha, SpriteKind::Text, s.sprites.size() > rangeIndex);
   }
   s.transparent.push_back({s.camera.DepthOf(origin), false, static_cast<std::uint32_t>(rangeIndex)});
 }
@@ -833,6 +847,9 @@ void Renderer::EndCamera() {
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_TRUE);
+  // Nearest first: a pixel hidden behind one already drawn fails the depth test before it is shaded.
+  std::stable_sort(s.opaque.begin(), s.opaque.end(),
+                   [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
   for (const MeshItem& item : s.opaque) s.DrawMeshItem(item, _light, _stats);
 
   // Transparent things last, farthest first, without writing depth so they never hide each other.
@@ -882,11 +899,12 @@ void Renderer::DrawRect(const ScreenRect& rect) {
     // Counter-clockwise on a screen whose y runs down.
     const Vec2 p = center + Vec2(lx * c + ly * sn, -lx * sn + ly * c);
     return SpriteVertex{Vec3(p, 0.0f), uv, rect.color, Vec4(lx, ly, half.x, half.y),
-                        Vec4(radius, kKindRect, 0.0f, 0.0f)};
+                        Vec4(radius, 0.0f, 0.0f, 0.0f)};
   };
   const SpriteVertex v[4] = {corner(-half.x, -half.y, rect.uvMin), corner(half.x, -half.y, {rect.uvMax.x, rect.uvMin.y}),
                              corner(half.x, half.y, rect.uvMax), corner(-half.x, half.y, {rect.uvMin.x, rect.uvMax.y})};
-  s.AddQuad(v, s.FindTexture(rect.texture), BlendMode::Alpha, true);
+  const GLuint texture = s.FindTexture(rect.texture);
+  s.AddQuad(v, texture, BlendMode::Alpha, texture ? SpriteKind::Image : SpriteKind::Rect, true);
 }
 
 void Renderer::DrawScreenText(const Font& font, std::string_view text, const Vec2& anchor,
@@ -904,7 +922,7 @@ void Renderer::DrawScreenText(const Font& font, std::string_view text, const Vec
                                {Vec3(b.x, a.y, 0.0f), {q.uvMax.x, q.uvMin.y}, color, outlineColor, params},
                                {Vec3(b, 0.0f), q.uvMax, color, outlineColor, params},
                                {Vec3(a.x, b.y, 0.0f), {q.uvMin.x, q.uvMax.y}, color, outlineColor, params}};
-    s.AddQuad(v, texture, BlendMode::Alpha, true);
+    s.AddQuad(v, texture, BlendMode::Alpha, SpriteKind::Text, true);
   }
 }
 

@@ -66,6 +66,7 @@
   X(TEXSUBIMAGE2D, TexSubImage2D)                                                                          \
   X(UNIFORM1F, Uniform1f)                                                                                  \
   X(UNIFORM1I, Uniform1i)                                                                                  \
+  X(UNIFORM4F, Uniform4f)                                                                                  \
   X(UNIFORM3FV, Uniform3fv)                                                                                \
   X(UNIFORM4FV, Uniform4fv)                                                                                \
   X(UNIFORMMATRIX3FV, UniformMatrix3fv)                                                                    \

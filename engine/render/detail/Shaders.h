@@ -7,16 +7,19 @@
 
 namespace engine::detail {
 
-// Meshes: lit (with the shadow map and slope marks), unlit, backdrop gradient and blob shadow, one program
-// each, built with that shading's line of kShadingDefines.
-constexpr int kShadingCount = 4;
+// Meshes: lit (with the shadow map), lit with slope marks, unlit, backdrop gradient and blob shadow, one
+// program each, built with its line of kShadingDefines.
+constexpr int kShadingCount = 5;
 extern const char* const kShadingDefines[kShadingCount];
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 // Depth of shadow casters as the light sees them.
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
-// Textured quads: overlay rectangles, distance-field text and particles, chosen per vertex.
+// Quads: overlay rectangles (plain or with a picture), distance-field text and particles, one program each,
+// built with its line of kSpriteKindDefines.
+constexpr int kSpriteKindCount = 4;
+extern const char* const kSpriteKindDefines[kSpriteKindCount];
 extern const char* const kSpriteVertexShader;
 extern const char* const kSpriteFragmentShader;
 

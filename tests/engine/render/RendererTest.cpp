@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -340,6 +341,9 @@ TEST_F(RendererTest, OpaqueLitMeshesShadowWhatLiesBelowThemAlongTheLight) {
   Material glass(Shading::Lit, BlendMode::Alpha), unlit(Shading::Unlit);
   Material noShadow = caster;
   noShadow.SetCastsShadow(false);
+  // Slope marks take their own program; a flat floor with them receives shadows all the same.
+  Material markedFloor = floor;
+  markedFloor.SetSlopeMarks(true);
   const glm::ivec2 underShadow = PixelOf(1.0f, 0.0f), aside = PixelOf(1.0f, 3.5f);
 
   struct Case {
@@ -350,25 +354,27 @@ TEST_F(RendererTest, OpaqueLitMeshesShadowWhatLiesBelowThemAlongTheLight) {
                {"opaque lit, castShadows off", &noShadow, false},
                {"transparent", &glass, false},
                {"unlit", &unlit, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.material->castsShadow(), c.shadows);
-    renderer->BeginFrame();
-    renderer->SetLight(light);
-    renderer->BeginCamera(LookingDown());
-    renderer->DrawMesh(box, floor, BoxAt({0.0f, -0.25f, 0.0f}, {8.0f, 0.5f, 12.0f}));
-    renderer->DrawMesh(box, *c.material, BoxAt({-2.0f, 3.0f, 0.0f}, {2.0f, 0.5f, 2.0f}));
-    renderer->EndCamera();
-    renderer->EndFrame();
-    const Image frame = renderer->ReadPixels();
-    const int shaded = Brightness(frame, underShadow), lit = Brightness(frame, aside);
-    if (c.shadows) {
-      EXPECT_LT(shaded, lit * 2 / 3) << "shadowed " << shaded << ", lit " << lit;
-    } else {
-      EXPECT_NEAR(shaded, lit, 6);
+  for (const Material* receiver : {&floor, &markedFloor}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (receiver == &markedFloor ? ", floor with slope marks" : ""));
+      EXPECT_EQ(c.material->castsShadow(), c.shadows);
+      renderer->BeginFrame();
+      renderer->SetLight(light);
+      renderer->BeginCamera(LookingDown());
+      renderer->DrawMesh(box, *receiver, BoxAt({0.0f, -0.25f, 0.0f}, {8.0f, 0.5f, 12.0f}));
+      renderer->DrawMesh(box, *c.material, BoxAt({-2.0f, 3.0f, 0.0f}, {2.0f, 0.5f, 2.0f}));
+      renderer->EndCamera();
+      renderer->EndFrame();
+      const Image frame = renderer->ReadPixels();
+      const int shaded = Brightness(frame, underShadow), lit = Brightness(frame, aside);
+      if (c.shadows) {
+        EXPECT_LT(shaded, lit * 2 / 3) << "shadowed " << shaded << ", lit " << lit;
+      } else {
+        EXPECT_NEAR(shaded, lit, 6);
+      }
+      // The floor never shadows itself.
+      EXPECT_NEAR(Brightness(frame, PixelOf(-1.5f, -3.5f)), lit, 6);
     }
-    // The floor never shadows itself.
-    EXPECT_NEAR(Brightness(frame, PixelOf(-1.5f, -3.5f)), lit, 6);
   }
   renderer->DestroyMesh(box);
 }
