@@ -26,6 +26,11 @@ void EraseOne(std::vector<T*>& list, T* item) {
 // from a piece to the floor under it in a level.
 constexpr float kShadowReach = 16.0f;
 
+// A part farther than this inside or outside every view's edge keeps its visibility until a view has slid
+// or zoomed half this far from where the part was last classified, so the camera following the ball
+// re-tests only the parts near the edges of the screen.
+constexpr float kSettledMargin = 2.0f;
+
 std::uint32_t LayerBit(const SceneObject& o) { return o.layer() >= 0 && o.layer() < 32 ? 1u << o.layer() : 0u; }
 
 // Cameras in drawing order: lowest depth first, registration order among equals.
@@ -120,24 +125,39 @@ void RenderSystem::UpdateVisibility(Scene& engine) {
     const float aspect = oc.AspectFor(static_cast<int>(screen.size.x), static_cast<int>(screen.size.y));
     _views.push_back({oc.ViewFrustum(aspect), c->LayerMask()});
   }
-  const bool viewsChanged = _views != _lastViews;
-  if (viewsChanged) _lastViews.assign(_views.begin(), _views.end());
-  const bool turned = TestRenderables(viewsChanged);
+  bool viewsMoved = _views.size() != _referenceViews.size();
+  for (std::size_t i = 0; i < _views.size() && !viewsMoved; ++i)
+    viewsMoved = _views[i].mask != _referenceViews[i].mask ||
+                 !(_views[i].frustum.Drift(_referenceViews[i].frustum) <= kSettledMargin * 0.5f);
+  if (viewsMoved) _referenceViews.assign(_views.begin(), _views.end());
+  const bool turned = TestRenderables(viewsMoved);
   // Nothing came into or left view unless a part turned, or parts (or their objects) came or went.
   if (!turned && !_renderablesChanged) return;
   _renderablesChanged = false;
   NotifyVisibilityChanges();
 }
 
-bool RenderSystem::TestRenderables(bool viewsChanged) {
+bool RenderSystem::Settled(bool culled, std::uint32_t layer, const Aabb& bounds) const {
+  if (!culled) return true;
+  bool missesAll = true;
+  for (const View& v : _referenceViews) {
+    if (!(v.mask & layer)) continue;
+    const Frustum::Side side = v.frustum.Classify(bounds, kSettledMargin);
+    if (side == Frustum::Side::Meets) return true;
+    missesAll &= side == Frustum::Side::Misses;
+  }
+  return missesAll;
+}
+
+bool RenderSystem::TestRenderables(bool viewsMoved) {
   bool turned = false;
   for (Renderable* r : _renderables) {
     if (!r->reportsVisibility()) continue;
     const std::uint32_t bit = LayerBit(r->object());
     Aabb bounds;
     const bool culled = r->WorldBounds(bounds);
-    if (!viewsChanged && r->_tested && culled == r->_testedCulled && bit == r->_testedLayer && bounds == r->_testedBounds)
-      continue;
+    const bool same = r->_tested && culled == r->_testedCulled && bit == r->_testedLayer && bounds == r->_testedBounds;
+    if (same && r->_settled && !viewsMoved) continue;
     bool inView = false;
     for (const View& v : _views) {
       if (!(v.mask & bit)) continue;
@@ -146,6 +166,9 @@ bool RenderSystem::TestRenderables(bool viewsChanged) {
         break;
       }
     }
+    // A part that keeps moving, or rests near an edge, is tested every frame; one that rests clear of
+    // the edges is classified once.
+    if (!same || viewsMoved) r->_settled = Settled(culled, bit, bounds);
     r->_tested = true;
     r->_testedCulled = culled;
     r->_testedLayer = bit;

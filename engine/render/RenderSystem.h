@@ -92,8 +92,11 @@ class RenderSystem : public Subsystem {
     bool operator==(const View&) const = default;
   };
   void UpdateVisibility(Scene& engine);
-  // Tests each renderable that moved (or every one when the views changed); true when one turned.
-  bool TestRenderables(bool viewsChanged);
+  // Tests each renderable that moved or lies near the edge of a view (every one when the views moved
+  // too far from the reference views); true when one turned.
+  bool TestRenderables(bool viewsMoved);
+  // Whether a part's answer holds as long as the views stay within reach of the reference views.
+  bool Settled(bool culled, std::uint32_t layer, const Aabb& bounds) const;
   // Works out which objects came into or left view and tells their components.
   void NotifyVisibilityChanges();
   void ReleaseGpu();
@@ -111,7 +114,8 @@ class RenderSystem : public Subsystem {
   bool _renderablesChanged = false;  // one registered or left since the last visibility pass
   // The visibility pass's working lists, kept so that a pass allocates nothing once they have grown.
   std::vector<View> _views;
-  std::vector<View> _lastViews;
+  // The views the parts' settled answers were worked out against; kept while the views only slide.
+  std::vector<View> _referenceViews;
   std::vector<std::pair<SceneObject*, std::size_t>> _seen;  // object, index of its first visible part
   std::vector<SceneObject*> _seenSorted;
   std::vector<SceneObject*> _trackedSorted;

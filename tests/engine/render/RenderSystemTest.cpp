@@ -161,6 +161,28 @@ TEST_F(VisibilityTest, WhatMovesThroughItsParentsOrChangesLayerIsTestedAgain) {
   }
 }
 
+TEST_F(VisibilityTest, ASlidingAndZoomingCameraTurnsEachPartAtTheFrameItCrossesTheEdge) {
+  // Parts clear of the edges keep their answer while the camera only slides or zooms a little; the report
+  // must still turn at the very frame a part's bounds cross an edge, as a fresh test of every part says.
+  std::vector<std::pair<SceneObject*, VisibilityProbe*>> parts;
+  for (int i = 0; i < 24; ++i) {
+    SceneObject& box = Drawn("Box", {-6.0f + 0.55f * static_cast<float>(i), 0.37f * static_cast<float>(i % 5) - 0.7f, 10});
+    parts.emplace_back(&box, &box.AddComponent<VisibilityProbe>());
+  }
+  for (int frame = 0; frame < 300; ++frame) {
+    camera->transform().SetPosition({frame < 150 ? 0.013f * frame : 1.95f - 0.021f * (frame - 150), 0, 0});
+    camera->SetOrthographicSize(5.0f + 0.004f * static_cast<float>(frame % 70));
+    engine.RunFrame(kFrame);
+    const Frustum view = camera->View().ViewFrustum(camera->aspect());
+    for (const auto& [box, probe] : parts) {
+      Aabb bounds;
+      box->GetComponent<MeshRenderer>()->WorldBounds(bounds);
+      const bool seen = !probe->calls.empty() && probe->calls.back() == "visible";
+      ASSERT_EQ(seen, view.Intersects(bounds)) << "frame " << frame << ", box at x " << box->transform().position().x;
+    }
+  }
+}
+
 TEST_F(VisibilityTest, ViewportConversionsUseTheScreenAspect) {
   Screen landscape;
   landscape.size = {1600.0f, 800.0f};
