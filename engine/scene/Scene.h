@@ -156,6 +156,9 @@ class Scene {
   std::vector<Ref<SceneObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
   std::vector<Ref<Component>> _toStart;
+  // A component woke or turned active and enabled since StartPending last walked _toStart: only then can
+  // the walk find one to start (the others wait on an inactive object or a disabled flag).
+  bool _mayStart = false;
   // Ended since the last DeleteEnded (owners: objects that lost a component of theirs), so that finding
   // what to delete needs no walk over every object.
   std::vector<SceneObject*> _endedObjects;
