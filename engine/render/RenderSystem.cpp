@@ -130,11 +130,14 @@ void RenderSystem::UpdateVisibility(Scene& engine) {
     viewsMoved = _views[i].mask != _referenceViews[i].mask ||
                  !(_views[i].frustum.Drift(_referenceViews[i].frustum) <= kSettledMargin * 0.5f);
   if (viewsMoved) _referenceViews.assign(_views.begin(), _views.end());
-  const bool turned = TestRenderables(viewsMoved);
+  TestRenderables(viewsMoved);
   // Nothing came into or left view unless a part turned, or parts (or their objects) came or went.
-  if (!turned && !_renderablesChanged) return;
-  _renderablesChanged = false;
-  NotifyVisibilityChanges();
+  if (_renderablesChanged) {
+    _renderablesChanged = false;
+    NotifyVisibilityChanges();
+  } else if (!_turned.empty()) {
+    NotifyTurnedObjects();
+  }
 }
 
 bool RenderSystem::Settled(bool culled, std::uint32_t layer, const Aabb& bounds) const {
@@ -149,8 +152,8 @@ bool RenderSystem::Settled(bool culled, std::uint32_t layer, const Aabb& bounds)
   return missesAll;
 }
 
-bool RenderSystem::TestRenderables(bool viewsMoved) {
-  bool turned = false;
+void RenderSystem::TestRenderables(bool viewsMoved) {
+  _turned.clear();
   for (Renderable* r : _renderables) {
     if (!r->reportsVisibility()) continue;
     const std::uint32_t bit = LayerBit(r->object());
@@ -173,10 +176,9 @@ bool RenderSystem::TestRenderables(bool viewsMoved) {
     r->_testedCulled = culled;
     r->_testedLayer = bit;
     r->_testedBounds = bounds;
-    turned |= inView != r->_visible;
+    if (inView != r->_visible) _turned.push_back(r);
     r->_visible = inView;
   }
-  return turned;
 }
 
 void RenderSystem::NotifyVisibilityChanges() {
@@ -215,6 +217,55 @@ void RenderSystem::NotifyVisibilityChanges() {
     _changes.emplace_back(Ref<SceneObject>(o), true);
   }
 
+  TellChanges();
+}
+
+void RenderSystem::NotifyTurnedObjects() {
+  // No part came or went, so every other object's answer stands and _tracked holds it: the same outcome
+  // as NotifyVisibilityChanges, worked out for the turned parts' objects only.
+  _affected.clear();
+  for (const Renderable* r : _turned) {
+    SceneObject* o = &r->object();
+    if (std::none_of(_affected.begin(), _affected.end(), [o](const Affected& a) { return a.object == o; }))
+      _affected.push_back({o, std::string::npos, false});
+  }
+  for (std::size_t i = 0; i < _renderables.size(); ++i) {
+    const Renderable* r = _renderables[i];
+    if (!r->reportsVisibility() || !r->_visible) continue;
+    for (Affected& a : _affected)
+      if (a.object == &r->object() && a.firstVisible == std::string::npos) a.firstVisible = i;
+  }
+  const auto find = [this](const SceneObject* o) {
+    return std::find_if(_affected.begin(), _affected.end(), [o](const Affected& a) { return a.object == o; });
+  };
+  _changes.clear();
+  for (auto it = _tracked.begin(); it != _tracked.end();) {
+    // A destroyed object's entry waits for the next full pass (its parts left, so that comes next).
+    const SceneObject* o = it->object.get();
+    const auto a = o ? find(o) : _affected.end();
+    if (a == _affected.end()) {
+      ++it;
+      continue;
+    }
+    a->tracked = true;
+    if (a->firstVisible == std::string::npos) {
+      _changes.emplace_back(it->object, false);
+      it = _tracked.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(_affected.begin(), _affected.end(),
+            [](const Affected& a, const Affected& b) { return a.firstVisible < b.firstVisible; });
+  for (const Affected& a : _affected) {
+    if (a.tracked || a.firstVisible == std::string::npos) continue;
+    _tracked.push_back({Ref<SceneObject>(a.object), a.object, true});
+    _changes.emplace_back(Ref<SceneObject>(a.object), true);
+  }
+  TellChanges();
+}
+
+void RenderSystem::TellChanges() {
   for (const auto& [ref, visible] : _changes) {
     SceneObject* o = ref.get();
     if (!o) continue;

@@ -93,12 +93,16 @@ class RenderSystem : public Subsystem {
   };
   void UpdateVisibility(Scene& engine);
   // Tests each renderable that moved or lies near the edge of a view (every one when the views moved
-  // too far from the reference views); true when one turned.
-  bool TestRenderables(bool viewsMoved);
+  // too far from the reference views), and lists those that turned in _turned.
+  void TestRenderables(bool viewsMoved);
   // Whether a part's answer holds as long as the views stay within reach of the reference views.
   bool Settled(bool culled, std::uint32_t layer, const Aabb& bounds) const;
-  // Works out which objects came into or left view and tells their components.
+  // Works out which objects came into or left view and tells their components: over every part after
+  // parts came or went, else only over the objects of the parts that turned.
   void NotifyVisibilityChanges();
+  void NotifyTurnedObjects();
+  // Tells the components of each object in _changes, in order.
+  void TellChanges();
   void ReleaseGpu();
 
   std::unique_ptr<GraphicsDevice> _device;
@@ -119,6 +123,13 @@ class RenderSystem : public Subsystem {
   std::vector<std::pair<SceneObject*, std::size_t>> _seen;  // object, index of its first visible part
   std::vector<SceneObject*> _seenSorted;
   std::vector<SceneObject*> _trackedSorted;
+  std::vector<Renderable*> _turned;  // parts whose answer changed in this pass
+  struct Affected {
+    SceneObject* object;
+    std::size_t firstVisible;  // index of its first visible part, or npos when none is
+    bool tracked;              // it was in view before
+  };
+  std::vector<Affected> _affected;
   std::vector<std::pair<Ref<SceneObject>, bool>> _changes;
   std::vector<Ref<Component>> _notified;
 
