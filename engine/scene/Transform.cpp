@@ -84,7 +84,7 @@ Mat4 Transform::localToWorld() const {
 }
 
 unsigned long long Transform::worldMatrixVersion() const {
-  localToWorld();
+  if (!(_cached & kMatrix)) localToWorld();
   return _worldVersion;
 }
 
