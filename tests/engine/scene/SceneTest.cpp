@@ -175,7 +175,9 @@ TEST_F(FramePass, AComponentThatWaitedOffStartsOnceItTurnsOnFromOutsideOrInsideA
     c.turnOff(waiting);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Frame(), (Calls{"other.Fixed", "other.Update"})) << c.name;
     c.turnOn(waiting, other);
-    if (c.fromAnUpdate) EXPECT_EQ(Frame(), (Calls{"other.Fixed", "other.Update"})) << c.name;
+    if (c.fromAnUpdate) {
+      EXPECT_EQ(Frame(), (Calls{"other.Fixed", "other.Update"})) << c.name;
+    }
     EXPECT_EQ(Frame(), (Calls{"w.Start", "other.Fixed", "w.Fixed", "other.Update", "w.Update"})) << c.name;
     EXPECT_EQ(Frame(), (Calls{"other.Fixed", "w.Fixed", "other.Update", "w.Update"})) << c.name << ": started once";
   }
