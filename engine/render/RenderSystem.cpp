@@ -169,9 +169,15 @@ void RenderSystem::TestRenderables(bool viewsMoved) {
         break;
       }
     }
-    // A part that keeps moving, or rests near an edge, is tested every frame; one that rests clear of
-    // the edges is classified once.
-    if (!same || viewsMoved) r->_settled = Settled(culled, bit, bounds);
+    // A part that keeps moving, or rests near an edge, is tested every frame; one that comes to rest is
+    // classified once, and settles when it lies clear of the edges.
+    if (!same && !viewsMoved) {
+      r->_classified = false;
+      r->_settled = false;
+    } else if (!r->_classified || viewsMoved) {
+      r->_classified = true;
+      r->_settled = Settled(culled, bit, bounds);
+    }
     r->_tested = true;
     r->_testedCulled = culled;
     r->_testedLayer = bit;
