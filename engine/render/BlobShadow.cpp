@@ -70,7 +70,16 @@ Mat4 BlobShadow::Model() const {
 }
 
 bool BlobShadow::WorldBounds(Aabb& out) const {
-  out = _shown ? _plane->bounds.Transformed(Model()) : Aabb{};
+  if (!_shown) {
+    out = Aabb{};
+    return true;
+  }
+  const Placed now{_groundPoint, _groundNormal, _scale, _lift};
+  if (_boundsFor != now) {
+    _bounds = _plane->bounds.Transformed(Model());
+    _boundsFor = now;
+  }
+  out = _bounds;
   return true;
 }
 

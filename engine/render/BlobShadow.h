@@ -62,6 +62,16 @@ class BlobShadow : public Renderable {
   float _castDistance = 0.0f;
   unsigned long long _castStamp = 0;
   std::optional<GroundHit> _castHit;
+  // The disc's world bounds and the pose they were worked out for: the disc often lies still for many frames.
+  struct Placed {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float scale = 0.0f;
+    float lift = 0.0f;
+    bool operator==(const Placed&) const = default;
+  };
+  mutable std::optional<Placed> _boundsFor;
+  mutable Aabb _bounds;
 };
 
 }  // namespace engine

@@ -18,6 +18,19 @@ class Frustum {
   // volume may still count as inside, never the other way round.
   bool Intersects(const Aabb& box) const;
 
+  // Where a box lies for Intersects with room to spare, so that the answer can be kept while the view
+  // only slides or zooms a little: Meets when every plane passes it by at least `margin`, Misses when one
+  // plane leaves it behind by more than `margin`, else Near (also a box reaching beyond kSettleReach of the
+  // origin). A box that Meets (Misses) this frustum also Intersects (does not intersect) every frustum
+  // whose Drift from this one is at most margin / 2.
+  enum class Side { Meets, Misses, Near };
+  static constexpr float kSettleReach = 10000.0f;
+  Side Classify(const Aabb& box, float margin) const;
+  // How far `other`'s planes lie from these, as a box within kSettleReach of the origin sees them: per
+  // plane the change of its offset, plus the change of its normal times that reach, plus what rounding
+  // may make of both; infinity when a plane is not finite.
+  float Drift(const Frustum& other) const;
+
   // Plane i as (normal, d) with normal pointing inwards: inside when dot(normal, p) + d >= 0.
   const std::array<Vec4, 6>& planes() const { return _planes; }
   bool operator==(const Frustum&) const = default;

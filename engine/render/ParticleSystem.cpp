@@ -142,17 +142,14 @@ void ParticleSystem::EmitOne(float preAge, const Mat4& emitterToWorld, const Ran
     const Vec3 gravity = _settings.space == SimulationSpace::World
                              ? _settings.gravity
                              : glm::transpose(RotationOf(emitterToWorld)) * _settings.gravity;
-    Simulate(p, preAge, gravity);
+    Simulate(p, StepOf(preAge, gravity));
     if (p.age >= p.lifetime) return;
   }
   _particles.push_back(p);
 }
 
-void ParticleSystem::Simulate(Particle& p, float dt, const Vec3& gravity) const {
-  p.velocity += gravity * dt;
-  if (_settings.drag > 0.0f) p.velocity *= std::max(0.0f, 1.0f - _settings.drag * dt);
-  p.position += p.velocity * dt;
-  p.age += dt;
+ParticleSystem::Step ParticleSystem::StepOf(float dt, const Vec3& gravity) const {
+  return {dt, gravity * dt, _settings.drag > 0.0f, std::max(0.0f, 1.0f - _settings.drag * dt)};
 }
 
 void ParticleSystem::EmitDeathBurst(const Particle& dead, const Mat4& emitterToWorld, const RandomSource& random) {
@@ -196,15 +193,17 @@ void ParticleSystem::Update(float dt, const Mat4& emitterToWorld, const RandomSo
   const Vec3 gravity = _settings.space == SimulationSpace::World
                            ? _settings.gravity
                            : glm::transpose(RotationOf(emitterToWorld)) * _settings.gravity;
+  const Step step = StepOf(dt, gravity);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < _particles.size(); ++i) {
     Particle& p = _particles[i];
-    Simulate(p, dt, gravity);
+    Simulate(p, step);
     if (p.age >= p.lifetime) {
       if (_deathBurst && _settings.deathBurstCount > 0) EmitDeathBurst(p, emitterToWorld, random);
       continue;
     }
-    _particles[kept++] = p;
+    if (kept != i) _particles[kept] = p;
+    ++kept;
   }
   _particles.resize(kept);
 

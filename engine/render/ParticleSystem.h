@@ -139,7 +139,20 @@ class ParticleSystem {
   void EmitOne(float preAge, const Mat4& emitterToWorld, const RandomSource& random);
   void EmitInCycle(double from, double to, double updateOffset, float dt, const Mat4& emitterToWorld,
                    const RandomSource& random);
-  void Simulate(Particle& p, float dt, const Vec3& gravity) const;
+  // One simulation step, worked out once for every particle of an update.
+  struct Step {
+    float dt;
+    Vec3 fall;    // gravity x dt
+    bool drag;
+    float keep;   // the fraction of speed kept under drag
+  };
+  Step StepOf(float dt, const Vec3& gravity) const;
+  static void Simulate(Particle& p, const Step& step) {
+    p.velocity += step.fall;
+    if (step.drag) p.velocity *= step.keep;
+    p.position += p.velocity * step.dt;
+    p.age += step.dt;
+  }
   void EmitDeathBurst(const Particle& dead, const Mat4& emitterToWorld, const RandomSource& random);
 
   ParticleSettings _settings;

@@ -26,6 +26,11 @@ void EraseOne(std::vector<T*>& list, T* item) {
 // from a piece to the floor under it in a level.
 constexpr float kShadowReach = 16.0f;
 
+// A part farther than this inside or outside every view's edge keeps its visibility until a view has slid
+// or zoomed half this far from where the part was last classified, so the camera following the ball
+// re-tests only the parts near the edges of the screen.
+constexpr float kSettledMargin = 2.0f;
+
 std::uint32_t LayerBit(const SceneObject& o) { return o.layer() >= 0 && o.layer() < 32 ? 1u << o.layer() : 0u; }
 
 // Cameras in drawing order: lowest depth first, registration order among equals.
@@ -131,24 +136,42 @@ void RenderSystem::UpdateVisibility(Scene& engine) {
     const float aspect = oc.AspectFor(static_cast<int>(screen.size.x), static_cast<int>(screen.size.y));
     _views.push_back({oc.ViewFrustum(aspect), c->LayerMask()});
   }
-  const bool viewsChanged = _views != _lastViews;
-  if (viewsChanged) _lastViews.assign(_views.begin(), _views.end());
-  const bool turned = TestRenderables(viewsChanged);
+  bool viewsMoved = _views.size() != _referenceViews.size();
+  for (std::size_t i = 0; i < _views.size() && !viewsMoved; ++i)
+    viewsMoved = _views[i].mask != _referenceViews[i].mask ||
+                 !(_views[i].frustum.Drift(_referenceViews[i].frustum) <= kSettledMargin * 0.5f);
+  if (viewsMoved) _referenceViews.assign(_views.begin(), _views.end());
+  TestRenderables(viewsMoved);
   // Nothing came into or left view unless a part turned, or parts (or their objects) came or went.
-  if (!turned && !_renderablesChanged) return;
-  _renderablesChanged = false;
-  NotifyVisibilityChanges();
+  if (_renderablesChanged) {
+    _renderablesChanged = false;
+    NotifyVisibilityChanges();
+  } else if (!_turned.empty()) {
+    NotifyTurnedObjects();
+  }
 }
 
-bool RenderSystem::TestRenderables(bool viewsChanged) {
-  bool turned = false;
+bool RenderSystem::Settled(bool culled, std::uint32_t layer, const Aabb& bounds) const {
+  if (!culled) return true;
+  bool missesAll = true;
+  for (const View& v : _referenceViews) {
+    if (!(v.mask & layer)) continue;
+    const Frustum::Side side = v.frustum.Classify(bounds, kSettledMargin);
+    if (side == Frustum::Side::Meets) return true;
+    missesAll &= side == Frustum::Side::Misses;
+  }
+  return missesAll;
+}
+
+void RenderSystem::TestRenderables(bool viewsMoved) {
+  _turned.clear();
   for (Renderable* r : _renderables) {
     if (!r->reportsVisibility()) continue;
     const std::uint32_t bit = LayerBit(r->object());
     Aabb bounds;
     const bool culled = r->WorldBounds(bounds);
-    if (!viewsChanged && r->_tested && culled == r->_testedCulled && bit == r->_testedLayer && bounds == r->_testedBounds)
-      continue;
+    const bool same = r->_tested && culled == r->_testedCulled && bit == r->_testedLayer && bounds == r->_testedBounds;
+    if (same && r->_settled && !viewsMoved) continue;
     bool inView = false;
     for (const View& v : _views) {
       if (!(v.mask & bit)) continue;
@@ -157,14 +180,22 @@ bool RenderSystem::TestRenderables(bool viewsChanged) {
         break;
       }
     }
+    // A part that keeps moving, or rests near an edge, is tested every frame; one that comes to rest is
+    // classified once, and settles when it lies clear of the edges.
+    if (!same && !viewsMoved) {
+      r->_classified = false;
+      r->_settled = false;
+    } else if (!r->_classified || viewsMoved) {
+      r->_classified = true;
+      r->_settled = Settled(culled, bit, bounds);
+    }
     r->_tested = true;
     r->_testedCulled = culled;
     r->_testedLayer = bit;
     r->_testedBounds = bounds;
-    turned |= inView != r->_visible;
+    if (inView != r->_visible) _turned.push_back(r);
     r->_visible = inView;
   }
-  return turned;
 }
 
 void RenderSystem::NotifyVisibilityChanges() {
@@ -203,6 +234,55 @@ void RenderSystem::NotifyVisibilityChanges() {
     _changes.emplace_back(Ref<SceneObject>(o), true);
   }
 
+  TellChanges();
+}
+
+void RenderSystem::NotifyTurnedObjects() {
+  // No part came or went, so every other object's answer stands and _tracked holds it: the same outcome
+  // as NotifyVisibilityChanges, worked out for the turned parts' objects only.
+  _affected.clear();
+  for (const Renderable* r : _turned) {
+    SceneObject* o = &r->object();
+    if (std::none_of(_affected.begin(), _affected.end(), [o](const Affected& a) { return a.object == o; }))
+      _affected.push_back({o, std::string::npos, false});
+  }
+  for (std::size_t i = 0; i < _renderables.size(); ++i) {
+    const Renderable* r = _renderables[i];
+    if (!r->reportsVisibility() || !r->_visible) continue;
+    for (Affected& a : _affected)
+      if (a.object == &r->object() && a.firstVisible == std::string::npos) a.firstVisible = i;
+  }
+  const auto find = [this](const SceneObject* o) {
+    return std::find_if(_affected.begin(), _affected.end(), [o](const Affected& a) { return a.object == o; });
+  };
+  _changes.clear();
+  for (auto it = _tracked.begin(); it != _tracked.end();) {
+    // A destroyed object's entry waits for the next full pass (its parts left, so that comes next).
+    const SceneObject* o = it->object.get();
+    const auto a = o ? find(o) : _affected.end();
+    if (a == _affected.end()) {
+      ++it;
+      continue;
+    }
+    a->tracked = true;
+    if (a->firstVisible == std::string::npos) {
+      _changes.emplace_back(it->object, false);
+      it = _tracked.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(_affected.begin(), _affected.end(),
+            [](const Affected& a, const Affected& b) { return a.firstVisible < b.firstVisible; });
+  for (const Affected& a : _affected) {
+    if (a.tracked || a.firstVisible == std::string::npos) continue;
+    _tracked.push_back({Ref<SceneObject>(a.object), a.object, true});
+    _changes.emplace_back(Ref<SceneObject>(a.object), true);
+  }
+  TellChanges();
+}
+
+void RenderSystem::TellChanges() {
   for (const auto& [ref, visible] : _changes) {
     SceneObject* o = ref.get();
     if (!o) continue;

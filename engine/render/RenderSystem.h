@@ -92,10 +92,17 @@ class RenderSystem : public Subsystem {
     bool operator==(const View&) const = default;
   };
   void UpdateVisibility(Scene& engine);
-  // Tests each renderable that moved (or every one when the views changed); true when one turned.
-  bool TestRenderables(bool viewsChanged);
-  // Works out which objects came into or left view and tells their components.
+  // Tests each renderable that moved or lies near the edge of a view (every one when the views moved
+  // too far from the reference views), and lists those that turned in _turned.
+  void TestRenderables(bool viewsMoved);
+  // Whether a part's answer holds as long as the views stay within reach of the reference views.
+  bool Settled(bool culled, std::uint32_t layer, const Aabb& bounds) const;
+  // Works out which objects came into or left view and tells their components: over every part after
+  // parts came or went, else only over the objects of the parts that turned.
   void NotifyVisibilityChanges();
+  void NotifyTurnedObjects();
+  // Tells the components of each object in _changes, in order.
+  void TellChanges();
   void ReleaseGpu();
 
   std::unique_ptr<GraphicsDevice> _device;
@@ -111,10 +118,18 @@ class RenderSystem : public Subsystem {
   bool _renderablesChanged = false;  // one registered or left since the last visibility pass
   // The visibility pass's working lists, kept so that a pass allocates nothing once they have grown.
   std::vector<View> _views;
-  std::vector<View> _lastViews;
+  // The views the parts' settled answers were worked out against; kept while the views only slide.
+  std::vector<View> _referenceViews;
   std::vector<std::pair<SceneObject*, std::size_t>> _seen;  // object, index of its first visible part
   std::vector<SceneObject*> _seenSorted;
   std::vector<SceneObject*> _trackedSorted;
+  std::vector<Renderable*> _turned;  // parts whose answer changed in this pass
+  struct Affected {
+    SceneObject* object;
+    std::size_t firstVisible;  // index of its first visible part, or npos when none is
+    bool tracked;              // it was in view before
+  };
+  std::vector<Affected> _affected;
   std::vector<std::pair<Ref<SceneObject>, bool>> _changes;
   std::vector<Ref<Component>> _notified;
   static constexpr std::size_t kNotifiedRoom = 16;  // more components than an object has

@@ -45,9 +45,11 @@ class Renderable : public Component {
   friend class RenderSystem;
   bool _visible = false;
   bool _registered = false;
-  // What the last visibility pass tested: a part whose bounds and layer are as they were, under the same
-  // views, is not tested again.
+  // What the last visibility pass tested: a part whose bounds and layer are as they were, and whose answer
+  // was settled against the reference views, is not tested again.
   bool _tested = false;
+  bool _classified = false;  // _settled was worked out for these bounds against the reference views
+  bool _settled = false;
   bool _testedCulled = false;
   std::uint32_t _testedLayer = 0;
   Aabb _testedBounds;

@@ -74,6 +74,7 @@ void Scene::Wake(Component& c) {
   c._awoken = true;
   c.Awake();
   _toStart.push_back(Ref<Component>(&c));
+  _mayStart = true;
   if (c.isActiveAndEnabled() && !c._enabledCalled) {
     c._enabledCalled = true;
     c.OnEnable();
@@ -85,6 +86,7 @@ void Scene::SetComponentActive(Component& c, bool active) {
     if (active) Wake(c);
     return;
   }
+  if (active) _mayStart = true;
   if (active && !c._enabledCalled) {
     c._enabledCalled = true;
     c.OnEnable();
@@ -297,6 +299,8 @@ void Scene::DeleteEnded() {
 }
 
 void Scene::StartPending() {
+  if (!_mayStart) return;
+  _mayStart = false;
   for (std::size_t i = 0; i < _toStart.size(); ++i) {
     Component* c = _toStart[i].get();
     if (!c || c->_started || !c->isActiveAndEnabled()) continue;

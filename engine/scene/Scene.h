@@ -167,6 +167,9 @@ class Scene {
   std::vector<Ref<SceneObject>> _objectsDestroying;  // the round FlushDestroys carries out
   std::vector<Ref<Component>> _componentsDestroying;
   std::vector<Ref<Component>> _toStart;
+  // A component woke or turned active and enabled since StartPending last walked _toStart: only then can
+  // the walk find one to start (the others wait on an inactive object or a disabled flag).
+  bool _mayStart = false;
   // Ended since the last DeleteEnded (owners: objects that lost a component of theirs), so that finding
   // what to delete needs no walk over every object.
   std::vector<SceneObject*> _endedObjects;

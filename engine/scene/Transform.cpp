@@ -83,11 +83,6 @@ Mat4 Transform::localToWorld() const {
   return _world;
 }
 
-unsigned long long Transform::worldMatrixVersion() const {
-  localToWorld();
-  return _worldVersion;
-}
-
 Mat4 Transform::worldToLocal() const {
   if (!(_cached & kInverse)) {
     _worldInverse = glm::inverse(localToWorld());

@@ -37,7 +37,11 @@ class Transform {
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const;
   // Grows each time the world matrix is worked out anew: equal values mean the same localToWorld().
-  unsigned long long worldMatrixVersion() const;
+  // Inline: the visibility pass reads it for every drawn part every frame, and it is almost always clean.
+  unsigned long long worldMatrixVersion() const {
+    if (!(_cached & kMatrix)) localToWorld();
+    return _worldVersion;
+  }
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }

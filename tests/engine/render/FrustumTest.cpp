@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/OrthoCamera.h"
@@ -57,6 +60,89 @@ TEST(Frustum, FollowsTheCameraPose) {
   EXPECT_FALSE(f.Contains({100.0f, 0.0f, 4.5f}));
   EXPECT_FALSE(f.Contains({0.0f, 0.0f, 0.0f}));
   EXPECT_FALSE(f.Contains({100.0f, 25.0f, 0.0f}));  // above the camera
+}
+
+// Same view as above: x, y in [-5, 5], z in [1, 50]; margin 1.
+TEST(Frustum, ClassifiesBoxesByTheirRoomToTheEdges) {
+  OrthoCamera c;
+  c.size = 5.0f;
+  c.nearClip = 1.0f;
+  c.farClip = 50.0f;
+  const Frustum f = c.ViewFrustum(1.0f);
+  const struct {
+    const char* name;
+    Vec3 center;
+    Frustum::Side side;
+  } cases[] = {
+      {"well inside", {0, 0, 10}, Frustum::Side::Meets},
+      {"reaching over the right edge", {4.5f, 0, 10}, Frustum::Side::Meets},
+      {"reaching just past the right edge", {5.5f, 0, 10}, Frustum::Side::Near},
+      {"just short of the right edge", {6.5f, 0, 10}, Frustum::Side::Near},
+      {"well past the right edge", {7.5f, 0, 10}, Frustum::Side::Misses},
+      {"in front across, but reaching just past the near plane", {0, 0, 0.5f}, Frustum::Side::Near},
+      {"beyond the reach that keeps rounding small", {0, 0, 2.0f * Frustum::kSettleReach}, Frustum::Side::Near},
+  };
+  for (const auto& tc : cases)
+    EXPECT_EQ(f.Classify(Aabb::FromCenterExtents(tc.center, Vec3(1.0f)), 1.0f), tc.side) << tc.name;
+  EXPECT_EQ(f.Classify(Aabb{}, 1.0f), Frustum::Side::Misses) << "an empty box";
+}
+
+TEST(Frustum, DriftCountsSlidesZoomsAndTurns) {
+  OrthoCamera c;
+  c.rotation = glm::angleAxis(glm::radians(35.0f), Vec3(1, 0, 0));
+  const Frustum f = c.ViewFrustum(0.5625f);
+  EXPECT_LT(f.Drift(f), 0.01f) << "only the allowance for rounding";
+  OrthoCamera slid = c;
+  slid.position += Vec3(0.3f, -0.2f, 0.1f);
+  EXPECT_NEAR(f.Drift(slid.ViewFrustum(0.5625f)), 0.3f, 0.02f);
+  OrthoCamera zoomed = c;
+  zoomed.size *= 1.05f;
+  EXPECT_NEAR(f.Drift(zoomed.ViewFrustum(0.5625f)), 0.25f, 0.02f) << "the top and bottom moved 5 % of 5";
+  OrthoCamera turned = c;
+  turned.rotation = glm::angleAxis(glm::radians(35.1f), Vec3(1, 0, 0));
+  EXPECT_GT(f.Drift(turned.ViewFrustum(0.5625f)), 10.0f) << "a turned normal sweeps far at the edge of the reach";
+}
+
+// The promise Classify makes: while the view stays within margin / 2 of the frustum a box was classified
+// against, a box that Meets or Misses gets the same answer from Intersects as at the start. Slides, zooms and
+// turns by tiny steps, over boxes placed at random up to the edges and at the far ends of the levels.
+TEST(Frustum, ASettledAnswerHoldsWhileTheViewDriftsWithinHalfTheMargin) {
+  constexpr float kMargin = 2.0f;
+  std::srand(7);
+  const auto uniform = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
+  int settled = 0, checked = 0;
+  for (int view = 0; view < 200; ++view) {
+    OrthoCamera c;
+    c.position = {uniform(-200, 200), uniform(0, 40), uniform(-200, 200)};
+    c.rotation = glm::angleAxis(glm::radians(uniform(20, 70)), Vec3(1, 0, 0));
+    c.size = uniform(3, 12);
+    const float aspect = uniform(0.4f, 1.8f);
+    const Frustum reference = c.ViewFrustum(aspect);
+    std::vector<std::pair<Aabb, bool>> boxes;
+    for (int b = 0; b < 200; ++b) {
+      const Vec3 centre = c.position + c.Right() * uniform(-20, 20) + c.Up() * uniform(-20, 20) + c.Forward() * uniform(-5, 60);
+      const Aabb box = Aabb::FromCenterExtents(centre, Vec3(uniform(0.01f, 3), uniform(0.01f, 3), uniform(0.01f, 3)));
+      const Frustum::Side side = reference.Classify(box, kMargin);
+      if (side == Frustum::Side::Near) continue;
+      EXPECT_EQ(reference.Intersects(box), side == Frustum::Side::Meets);
+      boxes.emplace_back(box, side == Frustum::Side::Meets);
+    }
+    settled += static_cast<int>(boxes.size());
+    OrthoCamera moving = c;
+    for (int step = 0; step < 400; ++step) {
+      moving.position += Vec3(uniform(-0.02f, 0.02f), uniform(-0.02f, 0.02f), uniform(-0.02f, 0.02f));
+      moving.size *= uniform(0.999f, 1.001f);
+      moving.rotation = glm::angleAxis(uniform(-1e-6f, 1e-6f), Vec3(0, 1, 0)) * moving.rotation;
+      const Frustum now = moving.ViewFrustum(aspect);
+      if (!(reference.Drift(now) <= kMargin * 0.5f)) break;
+      for (const auto& [box, meets] : boxes) {
+        ++checked;
+        ASSERT_EQ(now.Intersects(box), meets) << "view " << view << " step " << step;
+      }
+    }
+  }
+  EXPECT_GT(settled, 10000) << "most boxes are clear of the edges";
+  EXPECT_GT(checked, 1000000) << "and the views drifted for a while before leaving the margin";
 }
 
 TEST(Aabb, TransformedBoxHoldsTheRotatedCorners) {

@@ -161,6 +161,68 @@ TEST_F(VisibilityTest, WhatMovesThroughItsParentsOrChangesLayerIsTestedAgain) {
   }
 }
 
+TEST_F(VisibilityTest, ASlidingAndZoomingCameraTurnsEachPartAtTheFrameItCrossesTheEdge) {
+  // Parts clear of the edges keep their answer while the camera only slides or zooms a little; the report
+  // must still turn at the very frame a part's bounds cross an edge, as a fresh test of every part says.
+  std::vector<std::pair<SceneObject*, VisibilityProbe*>> parts;
+  for (int i = 0; i < 24; ++i) {
+    SceneObject& box = Drawn("Box", {-6.0f + 0.55f * static_cast<float>(i), 0.37f * static_cast<float>(i % 5) - 0.7f, 10});
+    parts.emplace_back(&box, &box.AddComponent<VisibilityProbe>());
+  }
+  for (int frame = 0; frame < 300; ++frame) {
+    camera->transform().SetPosition({frame < 150 ? 0.013f * frame : 1.95f - 0.021f * (frame - 150), 0, 0});
+    camera->SetOrthographicSize(5.0f + 0.004f * static_cast<float>(frame % 70));
+    engine.RunFrame(kFrame);
+    const Frustum view = camera->View().ViewFrustum(camera->aspect());
+    for (const auto& [box, probe] : parts) {
+      Aabb bounds;
+      box->GetComponent<MeshRenderer>()->WorldBounds(bounds);
+      const bool seen = !probe->calls.empty() && probe->calls.back() == "visible";
+      ASSERT_EQ(seen, view.Intersects(bounds)) << "frame " << frame << ", box at x " << box->transform().position().x;
+    }
+  }
+}
+
+// Writes "<object>.visible" / "<object>.invisible" into one shared log, to show the order across objects.
+class OrderProbe : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnBecameVisible() override { log->push_back(object().name() + ".visible"); }
+  void OnBecameInvisible() override { log->push_back(object().name() + ".invisible"); }
+};
+
+TEST_F(VisibilityTest, ObjectsTurningInOneFrameAreToldInAFixedOrderWhetherOrNotPartsCameOrWent) {
+  // Coming into view: in the order the objects' parts registered. Leaving it: in the order the objects
+  // came into view. The same whether the frame also had a part come or go (a full pass) or not.
+  for (const bool withNewcomer : {false, true}) {
+    engine.StartEmptyScene("Order");
+    SceneObject& eye = engine.CreateObject("Eye");
+    eye.AddComponent<Camera>().SetOrthographicSize(5.0f);
+    std::vector<std::string> log;
+    SceneObject* objects[3] = {&Drawn("A", {10, 0, 10}), &Drawn("B", {10, 0, 10}), &Drawn("C", {10, 0, 10})};
+    for (SceneObject* o : objects) o->AddComponent<OrderProbe>().log = &log;
+    const auto frame = [&] {
+      if (withNewcomer) Drawn("Newcomer", {50, 0, 10});
+      log.clear();
+      engine.RunFrame(kFrame);
+      return log;
+    };
+    frame();
+    objects[2]->transform().SetPosition({0, 0, 10});
+    objects[1]->transform().SetPosition({1, 0, 10});
+    EXPECT_EQ(frame(), (std::vector<std::string>{"B.visible", "C.visible"})) << withNewcomer;
+    objects[0]->transform().SetPosition({-1, 0, 10});
+    EXPECT_EQ(frame(), (std::vector<std::string>{"A.visible"})) << withNewcomer;
+    objects[1]->transform().SetPosition({1.5f, 0, 10});
+    EXPECT_EQ(frame(), (std::vector<std::string>{})) << withNewcomer << ": B moved but stayed in view";
+    for (SceneObject* o : objects) o->transform().SetPosition({-10, 0, 10});
+    EXPECT_EQ(frame(), (std::vector<std::string>{"B.invisible", "C.invisible", "A.invisible"})) << withNewcomer;
+    objects[0]->transform().SetPosition({0, 0, 10});
+    objects[2]->transform().SetPosition({0, 1, 10});
+    EXPECT_EQ(frame(), (std::vector<std::string>{"A.visible", "C.visible"})) << withNewcomer;
+  }
+}
+
 TEST_F(VisibilityTest, ViewportConversionsUseTheScreenAspect) {
   Screen landscape;
   landscape.size = {1600.0f, 800.0f};

@@ -27,6 +27,11 @@ class Ticker : public Component {
   }
   void FixedUpdate() override { g_calls->push_back(tag + ".Fixed"); }
 };
+// Says when it starts.
+class Starter : public Ticker {
+ public:
+  void Start() override { g_calls->push_back(tag + ".Start"); }
+};
 // Has Update only through its base: still called.
 class DerivedTicker : public Ticker {};
 // Has no frame entry point: never in the frame's lists.
@@ -143,6 +148,39 @@ TEST_F(FramePass, AReenabledComponentOrReactivatedObjectComesBackInItsPlace) {
   b.SetActive(true);
   a1.SetEnabled(true);
   EXPECT_EQ(Frame(), (Calls{"a1.Fixed", "b1.Fixed", "c1.Fixed", "a1.Update", "b1.Update", "c1.Update"}));
+}
+
+TEST_F(FramePass, AComponentThatWaitedOffStartsOnceItTurnsOnFromOutsideOrInsideAFrame) {
+  // Start runs before the first frame call of a component that is on; one that waits disabled or on an
+  // inactive object for many frames starts at the frame it turns on, however it is turned on.
+  struct Case {
+    const char* name;
+    std::function<void(Starter&)> turnOff;
+    std::function<void(Starter&, Ticker& other)> turnOn;  // called between frames
+    bool fromAnUpdate;
+  };
+  const Case cases[] = {
+      {"enabled between frames", [](Starter& s) { s.SetEnabled(false); }, [](Starter& s, Ticker&) { s.SetEnabled(true); }, false},
+      {"its object activated between frames", [](Starter& s) { s.object().SetActive(false); },
+       [](Starter& s, Ticker&) { s.object().SetActive(true); }, false},
+      {"enabled by another's Update", [](Starter& s) { s.SetEnabled(false); },
+       [](Starter& s, Ticker& other) { other.onUpdate = [&s] { s.SetEnabled(true); }; }, true},
+      {"its object activated by another's Update", [](Starter& s) { s.object().SetActive(false); },
+       [](Starter& s, Ticker& other) { other.onUpdate = [&s] { s.object().SetActive(true); }; }, true},
+  };
+  for (const Case& c : cases) {
+    engine.StartEmptyScene(c.name);
+    Ticker& other = Add(engine.CreateObject("Other"), "other");
+    Starter& waiting = Add<Starter>(engine.CreateObject("Waiting"), "w");
+    c.turnOff(waiting);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Frame(), (Calls{"other.Fixed", "other.Update"})) << c.name;
+    c.turnOn(waiting, other);
+    if (c.fromAnUpdate) {
+      EXPECT_EQ(Frame(), (Calls{"other.Fixed", "other.Update"})) << c.name;
+    }
+    EXPECT_EQ(Frame(), (Calls{"w.Start", "other.Fixed", "w.Fixed", "other.Update", "w.Update"})) << c.name;
+    EXPECT_EQ(Frame(), (Calls{"other.Fixed", "w.Fixed", "other.Update", "w.Update"})) << c.name << ": started once";
+  }
 }
 
 }  // namespace
