@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/OverlayLayer.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Scene.h"
@@ -289,15 +290,11 @@ MeshHandle RenderSystem::GpuMesh(const std::shared_ptr<const MeshData>& mesh) {
 const Font* RenderSystem::sceneFont() {
   if (!_fontTried && _engine) {
     _fontTried = true;
-    std::string error;
-    if (const ContentFile file = _engine->assets().Find(kSceneFontPath); file.found()) {
-      _font = Font::Load(file.file.string(), &error);
-    } else {
-      error = file.fault.empty() ? std::string("no ") + kSceneFontPath + " in the content folders" : file.fault;
-    }
-    if (!_font) LogWarning("render: scene text is not drawn: " + error);
+    std::string why;
+    _font = FontLibrary::Of(*_engine).Find(kSceneFontPath, &why);
+    if (!_font) LogWarning("render: scene text is not drawn: " + why);
   }
-  return _font.get();
+  return _font;
 }
 
 }  // namespace engine
