@@ -270,7 +270,10 @@ bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) c
     if (error) *error = "no display to take a screenshot from";
     return false;
   }
-  return WritePng(path, Capture(), error);
+  // Row by row from the frame into the writer's buffer, with no copy of the whole frame besides it.
+  const Renderer& renderer = *_renderer;
+  const glm::ivec2 size = renderer.frameSize();
+  return WritePng(path, size.x, size.y, [&](int y, std::uint8_t* rgba) { renderer.ReadRows(y, 1, rgba); }, error);
 }
 
 MeshHandle RenderSystem::GpuMesh(const std::shared_ptr<const MeshData>& mesh) {
