@@ -438,6 +438,8 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   if (!s.spriteProgram) return nullptr;
   s.shadowProgram = detail::BuildProgram(detail::kShadowVertexShader, detail::kShadowFragmentShader, gles, error);
   if (!s.shadowProgram) return nullptr;
+  // Every program there is has been built: the compiler's own state is not needed again.
+  if (gl::ReleaseShaderCompiler) gl::ReleaseShaderCompiler();
 
   auto loc = [](GLuint p, const char* name) { return gl::GetUniformLocation(p, name); };
   for (MeshProgram& p : s.meshPrograms) {
