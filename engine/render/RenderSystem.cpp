@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Font.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/OverlayLayer.h"
 #include "engine/render/Renderable.h"

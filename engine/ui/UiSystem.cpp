@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/FontLibrary.h"
