@@ -2,6 +2,7 @@
 // An RGBA image in memory, rows top to bottom, 8 bits a channel; and writing it as PNG.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,11 @@ struct Image {
 
 // Writes the image as a PNG file. False and *error set when the file cannot be written.
 bool WritePng(const std::string& path, const Image& image, std::string* error);
+
+// Copies row y (top row 0) of a picture, width * 4 bytes of RGBA, to `rgba`.
+using PngRowSource = std::function<void(int y, std::uint8_t* rgba)>;
+// Writes a PNG of width x height pixels whose rows come from rowAt, one at a time, into the writer's own
+// buffer: a caller whose pixels are elsewhere (a GL framebuffer) needs no frame-sized copy of its own.
+bool WritePng(const std::string& path, int width, int height, const PngRowSource& rowAt, std::string* error);
 
 }  // namespace engine

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Font.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/OverlayLayer.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Scene.h"
@@ -360,7 +359,10 @@ bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) c
     if (error) *error = "no display to take a screenshot from";
     return false;
   }
-  return WritePng(path, Capture(), error);
+  // Row by row from the frame into the writer's buffer, with no copy of the whole frame besides it.
+  const Renderer& renderer = *_renderer;
+  const glm::ivec2 size = renderer.frameSize();
+  return WritePng(path, size.x, size.y, [&](int y, std::uint8_t* rgba) { renderer.ReadRows(y, 1, rgba); }, error);
 }
 
 MeshHandle RenderSystem::GpuMesh(const std::shared_ptr<const MeshData>& mesh) {
@@ -380,15 +382,11 @@ MeshHandle RenderSystem::GpuMesh(const std::shared_ptr<const MeshData>& mesh) {
 const Font* RenderSystem::sceneFont() {
   if (!_fontTried && _engine) {
     _fontTried = true;
-    std::string error;
-    if (const ContentFile file = _engine->assets().Find(kSceneFontPath); file.found()) {
-      _font = Font::Load(file.file.string(), &error);
-    } else {
-      error = file.fault.empty() ? std::string("no ") + kSceneFontPath + " in the content folders" : file.fault;
-    }
-    if (!_font) LogWarning("render: scene text is not drawn: " + error);
+    std::string why;
+    _font = FontLibrary::Of(*_engine).Find(kSceneFontPath, &why);
+    if (!_font) LogWarning("render: scene text is not drawn: " + why);
   }
-  return _font.get();
+  return _font;
 }
 
 }  // namespace engine

@@ -139,7 +139,7 @@ class RenderSystem : public Subsystem {
     MeshHandle handle;
   };
   std::unordered_map<const MeshData*, CachedMesh> _meshes;
-  std::unique_ptr<Font> _font;
+  const Font* _font = nullptr;  // of the engine's FontLibrary
   bool _fontTried = false;
 };
 

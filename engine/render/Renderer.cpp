@@ -457,6 +457,8 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device, std::string* 
   }
   s.shadowProgram = detail::BuildProgram(detail::kShadowVertexShader, detail::kShadowFragmentShader, gles, error);
   if (!s.shadowProgram) return nullptr;
+  // Every program there is has been built: the compiler's own state is not needed again.
+  if (gl::ReleaseShaderCompiler) gl::ReleaseShaderCompiler();
 
   auto loc = [](GLuint p, const char* name) { return gl::GetUniformLocation(p, name); };
   for (MeshProgram& p : s.meshPrograms) {
@@ -957,21 +959,27 @@ void Renderer::EndFrame() {
 
 void Renderer::Finish() const { gl::Finish(); }
 
+glm::ivec2 Renderer::frameSize() const { return _device.drawableSize(); }
+
 Image Renderer::ReadPixels() const {
-  const glm::ivec2 size = _device.drawableSize();
+  const glm::ivec2 size = frameSize();
   Image image(size.x, size.y);
-  if (image.empty()) return image;
-  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl::ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-  // GL rows run bottom-up; images run top-down. Flipped in place: a second frame-sized copy would be a
-  // few megabytes more at the moment of a screenshot.
-  const auto rowBytes = static_cast<std::ptrdiff_t>(size.x) * 4;
-  for (int y = 0; y < size.y / 2; ++y) {
-    std::swap_ranges(image.pixels.begin() + y * rowBytes, image.pixels.begin() + (y + 1) * rowBytes,
-                     image.pixels.begin() + (size.y - 1 - y) * rowBytes);
-  }
-  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  if (!image.empty()) ReadRows(0, size.y, image.pixels.data());
   return image;
+}
+
+void Renderer::ReadRows(int top, int count, std::uint8_t* rgba) const {
+  const glm::ivec2 size = frameSize();
+  assert(top >= 0 && count >= 0 && top + count <= size.y);
+  if (count == 0 || size.x <= 0) return;
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, size.y - top - count, size.x, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  // GL rows run bottom-up; images run top-down. Flipped in place: a second copy of a whole frame would be
+  // a few megabytes more at the moment of a screenshot.
+  const auto rowBytes = static_cast<std::ptrdiff_t>(size.x) * 4;
+  for (int y = 0; y < count / 2; ++y)
+    std::swap_ranges(rgba + y * rowBytes, rgba + (y + 1) * rowBytes, rgba + (count - 1 - y) * rowBytes);
+  for (std::ptrdiff_t i = 3; i < rowBytes * count; i += 4) rgba[i] = 255;
 }
 
 }  // namespace engine

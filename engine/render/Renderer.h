@@ -117,6 +117,10 @@ class Renderer {
 
   // The frame drawn so far, top row first, alpha forced opaque.
   Image ReadPixels() const;
+  // Rows top .. top + count - 1 of that frame (top row 0), width * 4 bytes each, to `rgba`.
+  void ReadRows(int top, int count, std::uint8_t* rgba) const;
+  // The frame's size in pixels.
+  glm::ivec2 frameSize() const;
   // Waits until everything queued is drawn (timing frames in benchmarks).
   void Finish() const;
   const RenderStats& stats() const { return _stats; }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -235,20 +235,16 @@ void UiSystem::PressFocused() {
 
 const Font* UiSystem::FontFor(const std::string& resourcePath) {
   auto it = _fonts.find(resourcePath);
-  if (it != _fonts.end()) return it->second.get();
-  std::unique_ptr<Font> font;
+  if (it != _fonts.end()) return it->second;
+  const Font* font = nullptr;
   if (!_engine.hasAssets()) {
     LogWarning("ui: no content folders, so no font '" + resourcePath + "': texts are not drawn");
-  } else if (const ContentFile file = _engine.assets().Find(resourcePath); file.found()) {
-    std::string error;
-    font = Font::Load(file.file.string(), &error);
-    if (!font) LogError("ui: " + error + ": its texts are not drawn");
-  } else if (!file.fault.empty()) {
-    LogError("ui: font " + file.fault + ": its texts are not drawn");
   } else {
-    LogError("ui: no font '" + resourcePath + "' in the content folders: its texts are not drawn");
+    std::string why;
+    font = FontLibrary::Of(_engine).Find(resourcePath, &why);
+    if (!font) LogError("ui: " + why + ": its texts are not drawn");
   }
-  return (_fonts[resourcePath] = std::move(font)).get();
+  return _fonts[resourcePath] = font;
 }
 
 void UiSystem::DrawOverlay(Renderer& renderer, const Screen& screen) {

@@ -102,7 +102,7 @@ class UiSystem : public Subsystem, public OverlayLayer {
   std::map<int, Ref<Button>> _pressed;  // by pointer id: the button under the press
   Ref<Button> _focus;
   bool _keyboardMode = false;  // the keyboard was used last: the focus shows and follows new screens
-  std::map<std::string, std::unique_ptr<Font>> _fonts;  // null entries: could not be loaded (reported once)
+  std::map<std::string, const Font*> _fonts;  // of the engine's FontLibrary; null: could not be read (reported once)
   std::unique_ptr<Textures> _textures;
   bool _joined = false;  // drawn by the engine's render system
 };

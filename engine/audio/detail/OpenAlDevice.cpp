@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <cassert>
 
@@ -34,7 +35,10 @@ bool OpenAlDevice::Open(std::string& reason) {
     reason = "the default OpenAL device does not open";
     return false;
   }
-  _context = alcCreateContext(Device(_device), nullptr);
+  // No effect sends: the game uses no environmental effects, and each send makes every one of the
+  // library's 256 voices larger (0.75 MB for its default of two).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  _context = alcCreateContext(Device(_device), attributes);
   if (!_context || !alcMakeContextCurrent(Context(_context))) {
     reason = "no OpenAL context on the default device";
     if (_context) alcDestroyContext(Context(_context));

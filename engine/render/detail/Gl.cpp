@@ -7,6 +7,7 @@ namespace engine::gl {
 #define TILTSCAPE_GL_DEFINE(UPPER, Name) PFNGL##UPPER##PROC Name = nullptr;
 TILTSCAPE_GL_FUNCTIONS(TILTSCAPE_GL_DEFINE)
 #undef TILTSCAPE_GL_DEFINE
+PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler = nullptr;
 
 bool Load(const char** missing) {
 #define TILTSCAPE_GL_LOAD(UPPER, Name)                                                   \
@@ -17,6 +18,8 @@ bool Load(const char** missing) {
   }
   TILTSCAPE_GL_FUNCTIONS(TILTSCAPE_GL_LOAD)
 #undef TILTSCAPE_GL_LOAD
+  ReleaseShaderCompiler =
+      reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
   return true;
 }
 

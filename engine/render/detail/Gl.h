@@ -81,8 +81,12 @@ namespace engine::gl {
 TILTSCAPE_GL_FUNCTIONS(TILTSCAPE_GL_DECLARE)
 #undef TILTSCAPE_GL_DECLARE
 
+// Optional: null where the driver lacks it. Frees what the shader compiler keeps between compiles (on
+// Mesa, its built-in functions: about 5.5 MB), once every program is built.
+extern PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler;
+
 // Loads every entry point from the current context. False (naming the first missing one in *missing)
-// when one is absent.
+// when a listed one is absent.
 bool Load(const char** missing);
 
 }  // namespace engine::gl
