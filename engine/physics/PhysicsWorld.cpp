@@ -10,6 +10,7 @@
 
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/DynamicsWorld.h"
+#include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/PairDispatcher.h"
 #include "engine/physics/detail/PhysicsBody.h"
 
@@ -31,8 +32,6 @@ constexpr std::size_t kContactsRoom = 64;  // touching pairs and contact events 
 constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.3f;
 constexpr float kMaxRayLength = 1.0e5f;
-// How far inside a sphere a ray's start must be for it to be sure to miss that sphere, beyond rounding.
-constexpr float kInsideMargin = 0.01f;
 
 uint64_t PairKey(BodyId a, BodyId b) { return (uint64_t(a.index) << 32) | b.index; }
 
@@ -583,23 +582,12 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 from, Vec3 direction, float max
     Callback(const btVector3& start, const btVector3& end, uint32_t mask, bool triggers)
         : ClosestRayResultCallback(start, end), layerMask(mask), hitTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const Body* body = BodyOf(object);
-      return body && (layerMask & (1u << body->layer)) && (hitTriggers || !body->trigger) &&
-             !StartsInside(*object);
-    }
-    // The library never reports a hit on a convex shape for a ray that starts inside it (the ray moves away
-    // from every contact normal), but it takes many steps to find that out. A ray from well inside a sphere
-    // (a ball's shadow) skips the test, with the same answer.
-    bool StartsInside(const btCollisionObject& object) const {
-      const btCollisionShape* shape = object.getCollisionShape();
-      if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
-      const btScalar inner = static_cast<const btSphereShape*>(shape)->getRadius() - kInsideMargin;
-      return inner > 0 && (m_rayFromWorld - object.getWorldTransform().getOrigin()).length2() < inner * inner;
+      const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return body && (layerMask & (1u << body->layer)) && (hitTriggers || !body->trigger);
     }
   };
   Callback callback(start, end, layerMask, hitTriggers);
-  _impl->world.rayTest(start, end, callback);
+  physics_detail::CastExactRay(_impl->world, start, end, callback);
   if (!callback.hasHit()) return std::nullopt;
   RayHit hit;
   hit.body = BodyOf(callback.m_collisionObject)->id;

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -641,6 +642,57 @@ TEST_F(PhysicsWorldTest, RayFromInsideABallPassesOutOfIt) {
     EXPECT_EQ(hit->userValue, c.hitUser);
     EXPECT_NEAR(hit->point.y, c.hitY, 0.02f);
   }
+}
+
+// Boxes and spheres are hit exactly (the library's own cast stops up to a centimetre short); a start inside a
+// shape passes out of it; a shape with no exact test (a mesh, a compound holding one) still answers.
+TEST_F(PhysicsWorldTest, RaysMeetShapesWhereTheirSurfacesAre) {
+  const Quat turned = glm::angleAxis(glm::radians(30.0f), Vec3(0.0f, 0.0f, 1.0f));
+  auto body = [&](std::vector<ColliderShape> shapes, Vec3 position, Quat rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+    BodyDesc desc;
+    desc.shapes = std::move(shapes);
+    desc.pose = {position, rotation};
+    return world.CreateBody(desc);
+  };
+  const BodyId floor = Floor();
+  const BodyId box = body({ColliderShape::Box(Vec3(1.0f, 0.5f, 1.0f))}, Vec3(0.0f, 2.0f, 0.0f));
+  const BodyId tilted = body({ColliderShape::Box(Vec3(1.0f, 0.5f, 1.0f))}, Vec3(10.0f, 2.0f, 0.0f), turned);
+  const BodyId sphere = body({ColliderShape::Sphere(0.75f)}, Vec3(20.0f, 2.0f, 0.0f));
+  const BodyId pair = body({ColliderShape::Box(Vec3(0.5f), Vec3(0.0f, 1.0f, 0.0f)), ColliderShape::Sphere(0.5f, Vec3(0.0f, 3.0f, 0.0f))},
+                           Vec3(30.0f, 1.0f, 0.0f));
+  const BodyId ramp = body({ColliderShape::Mesh({Vec3(-1, 0, -1), Vec3(1, 2, -1), Vec3(1, 2, 1), Vec3(-1, 0, 1)}, {0, 1, 2, 0, 2, 3})},
+                           Vec3(40.0f, 0.0f, 0.0f));
+  const Vec3 down(0.0f, -1.0f, 0.0f);
+  struct Case {
+    const char* name;
+    Vec3 from, direction;
+    BodyId body;
+    Vec3 point, normal;
+  };
+  const float tiltedTop = 2.0f + 0.5f / std::cos(glm::radians(30.0f));  // the top face's height above the centre line
+  const Case cases[] = {
+      {"down onto a box's top", Vec3(0.3f, 9.0f, -0.4f), down, box, Vec3(0.3f, 2.5f, -0.4f), Vec3(0, 1, 0)},
+      {"sideways onto a box's face", Vec3(-5.0f, 2.2f, 0.5f), Vec3(1, 0, 0), box, Vec3(-1.0f, 2.2f, 0.5f), Vec3(-1, 0, 0)},
+      {"past a box's edge to the floor", Vec3(1.01f, 9.0f, 0.0f), down, floor, Vec3(1.01f, 0.0f, 0.0f), Vec3(0, 1, 0)},
+      {"from inside a box out to the floor", Vec3(0.0f, 2.0f, 0.0f), down, floor, Vec3(0.0f, 0.0f, 0.0f), Vec3(0, 1, 0)},
+      {"down onto a turned box", Vec3(10.0f, 9.0f, 0.0f), down, tilted, Vec3(10.0f, tiltedTop, 0.0f), turned * Vec3(0, 1, 0)},
+      {"down onto a sphere's side", Vec3(20.45f, 9.0f, 0.0f), down, sphere, Vec3(20.45f, 2.6f, 0.0f), Vec3(0.6f, 0.8f, 0.0f)},
+      {"from inside a sphere out to the floor", Vec3(20.0f, 2.5f, 0.0f), down, floor, Vec3(20.0f, 0.0f, 0.0f), Vec3(0, 1, 0)},
+      {"onto a compound's nearer part", Vec3(30.0f, 9.0f, 0.0f), down, pair, Vec3(30.0f, 4.5f, 0.0f), Vec3(0, 1, 0)},
+      {"between a compound's parts", Vec3(30.0f, 3.0f, 0.0f), down, pair, Vec3(30.0f, 2.5f, 0.0f), Vec3(0, 1, 0)},
+      {"down onto a mesh ramp", Vec3(40.0f, 9.0f, 0.0f), down, ramp, Vec3(40.0f, 1.0f, 0.0f), glm::normalize(Vec3(-1, 1, 0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto hit = world.Raycast(c.from, c.direction, 50.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, c.body);
+    EXPECT_NEAR(glm::length(hit->point - c.point), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(hit->normal - c.normal), 0.0f, 1e-4f);
+    EXPECT_NEAR(hit->distance, glm::length(c.point - c.from), 1e-4f);
+  }
+  EXPECT_FALSE(world.Raycast(Vec3(0.0f, 2.2f, 1.01f), Vec3(1, 0, 0), 50.0f).has_value()) << "alongside a box's face";
+  EXPECT_FALSE(world.Raycast(Vec3(-5.0f, 2.2f, 0.0f), Vec3(1, 0, 0), 3.9f).has_value()) << "short of a box";
 }
 
 TEST_F(PhysicsWorldTest, SameInputsGiveTheSameResults) {
