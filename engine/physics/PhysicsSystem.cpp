@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -121,31 +120,42 @@ void PhysicsSystem::Flush() {
   for (std::size_t i = _entries.size(); i-- > 0;) {
     if (!_entries[i]->object) Remove(*_entries[i]);
   }
-  std::unordered_set<SceneObject*> done;
-  std::vector<SceneObject*> pending;
+  std::erase_if(_spares, [](const Spare& spare) { return !spare.object; });
+  _pending.clear();
   for (auto& [ref, withDescendants] : dirty) {
     SceneObject* object = ref.get();
     if (!object) continue;
-    pending.assign(1, object);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-      SceneObject* o = pending[i];
-      if (withDescendants) {
-        for (Transform* child : o->transform().children()) pending.push_back(&child->object());
-      }
-      if (done.insert(o).second) Rebuild(*o);
+    const std::size_t start = _pending.size();
+    _pending.push_back(object);
+    for (std::size_t i = start; withDescendants && i < _pending.size(); ++i) {
+      for (Transform* child : _pending[i]->transform().children()) _pending.push_back(&child->object());
     }
   }
+  // Each object once, in the order first met: bodies are stepped in the order they are made.
+  _firstPlaces.clear();
+  for (std::size_t i = 0; i < _pending.size(); ++i) _firstPlaces.emplace_back(_pending[i], i);
+  std::sort(_firstPlaces.begin(), _firstPlaces.end());
+  _firstPlaces.erase(std::unique(_firstPlaces.begin(), _firstPlaces.end(),
+                                 [](const auto& x, const auto& y) { return x.first == y.first; }),
+                     _firstPlaces.end());
+  std::sort(_firstPlaces.begin(), _firstPlaces.end(),
+            [](const auto& x, const auto& y) { return x.second < y.second; });
+  for (const auto& [object, place] : _firstPlaces) Rebuild(*object);
   dirty.clear();
 }
 
-void PhysicsSystem::Remove(Entry& entry) {
+void PhysicsSystem::Remove(Entry& entry, bool keep) {
   if (Rigidbody* rb = entry.rigidbody.get(); rb && rb->_body == entry.body) {
     rb->_velocity = _world.LinearVelocity(entry.body);
     rb->_angularVelocity = _world.AngularVelocity(entry.body);
     rb->_body = BodyId{};
   }
   if (_world.Contains(entry.body)) NoteMoved(entry);
-  _world.RemoveBody(entry.body);
+  if (keep) {
+    _spares.push_back(Spare{entry.object, entry.trigger, _world.RemoveBodyKeeping(entry.body)});
+  } else {
+    _world.RemoveBody(entry.body);
+  }
   auto it = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.get() == &entry; });
   // Its end notifications come with the next world step; the entry stays findable until then.
   _retired.emplace_back(std::move(*it), _worldSteps + 1);
@@ -154,12 +164,14 @@ void PhysicsSystem::Remove(Entry& entry) {
 
 void PhysicsSystem::Rebuild(SceneObject& object) {
   bool wasMovable = false;
+  const bool ending = object.destroyRequested();
   for (std::size_t i = _entries.size(); i-- > 0;) {
     if (_entries[i]->object.get() != &object) continue;
     wasMovable |= _entries[i]->movable;
-    Remove(*_entries[i]);
+    Remove(*_entries[i], !ending);
   }
-  if (object.destroyRequested() || !object.activeInHierarchy()) return;
+  if (ending) std::erase_if(_spares, [&](const Spare& spare) { return spare.object == &object; });
+  if (ending || !object.activeInHierarchy()) return;
   bool solid = false, trigger = false;
   for (const auto& c : object.components()) {
     auto* collider = dynamic_cast<Collider*>(c.get());
@@ -236,7 +248,7 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
     desc.continuousCollision = own->_continuousCollision;
     entry->rigidbody = own;
   }
-  entry->body = _world.CreateBody(desc);
+  entry->body = _world.CreateBody(desc, TakeSpare(object, trigger));
   NoteMoved(*entry);
   if (Rigidbody* rb = entry->rigidbody.get()) {
     rb->_system = this;
@@ -248,6 +260,15 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
   }
   _byKey[entry->key] = entry.get();
   _entries.push_back(std::move(entry));
+}
+
+SpareBody PhysicsSystem::TakeSpare(const SceneObject& object, bool trigger) {
+  auto it = std::find_if(_spares.begin(), _spares.end(),
+                         [&](const Spare& spare) { return spare.object == &object && spare.trigger == trigger; });
+  if (it == _spares.end()) return {};
+  SpareBody body = std::move(it->body);
+  _spares.erase(it);
+  return body;
 }
 
 void PhysicsSystem::Teleported(Rigidbody& rigidbody) {
