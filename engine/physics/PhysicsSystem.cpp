@@ -89,6 +89,10 @@ PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {
   _dirty.reserve(kChangesRoom);
   _flushing.reserve(kChangesRoom);
   _events.reserve(kChangesRoom);
+  _retired.reserve(kChangesRoom);
+  _spares.reserve(kChangesRoom);
+  _idleEntries.reserve(kChangesRoom);
+  _idleKeys.reserve(kChangesRoom);
 }
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -194,7 +198,7 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
     return;
   }
 
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry = NewEntry();
   entry->key = _nextKey++;
   entry->object = &object;
   entry->trigger = trigger;
@@ -206,6 +210,8 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
   Record(t, entry->stamp, entry->parent);
 
   BodyDesc desc;
+  desc.shapes.swap(_shapes);
+  desc.shapes.clear();
   desc.pose = Pose{t.position(), t.rotation()};
   desc.trigger = trigger;
   desc.layer = object.layer();
@@ -238,7 +244,11 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
       first = false;
     }
   }
-  if (desc.shapes.empty()) return;
+  if (desc.shapes.empty()) {
+    _shapes.swap(desc.shapes);
+    _idleEntries.push_back(std::move(entry));
+    return;
+  }
   if (own && !trigger) {
     desc.mass = own->_mass;
     desc.drag = own->_drag;
@@ -249,6 +259,7 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
     entry->rigidbody = own;
   }
   entry->body = _world.CreateBody(desc, TakeSpare(object, trigger));
+  _shapes.swap(desc.shapes);
   NoteMoved(*entry);
   if (Rigidbody* rb = entry->rigidbody.get()) {
     rb->_system = this;
@@ -258,8 +269,28 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
     if (rb->_pendingForce != Vec3(0.0f)) _world.AddForce(entry->body, rb->_pendingForce);
     rb->_pendingForce = Vec3(0.0f);
   }
-  _byKey[entry->key] = entry.get();
+  Index(*entry);
   _entries.push_back(std::move(entry));
+}
+
+std::unique_ptr<PhysicsSystem::Entry> PhysicsSystem::NewEntry() {
+  if (_idleEntries.empty()) return std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry = std::move(_idleEntries.back());
+  _idleEntries.pop_back();
+  *entry = Entry{};
+  return entry;
+}
+
+void PhysicsSystem::Index(Entry& entry) {
+  if (_idleKeys.empty()) {
+    _byKey[entry.key] = &entry;
+    return;
+  }
+  auto node = std::move(_idleKeys.back());
+  _idleKeys.pop_back();
+  node.key() = entry.key;
+  node.mapped() = &entry;
+  _byKey.insert(std::move(node));
 }
 
 SpareBody PhysicsSystem::TakeSpare(const SceneObject& object, bool trigger) {
@@ -438,7 +469,8 @@ void PhysicsSystem::PhysicsStep(Scene&, float dt) {
   // Retired entries whose end notifications have been delivered are done.
   for (std::size_t i = _retired.size(); i-- > 0;) {
     if (_retired[i].second > _worldSteps) continue;
-    _byKey.erase(_retired[i].first->key);
+    if (auto node = _byKey.extract(_retired[i].first->key)) _idleKeys.push_back(std::move(node));
+    _idleEntries.push_back(std::move(_retired[i].first));
     _retired.erase(_retired.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

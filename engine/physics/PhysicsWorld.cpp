@@ -352,6 +352,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc, SpareBody spare) {
     index = uint32_t(impl.slots.size());
     impl.slots.emplace_back();
     impl.generations.push_back(1);
+    impl.freeSlots.reserve(impl.slots.capacity());  // so that removing bodies never grows it
   } else {
     index = impl.freeSlots.back();
     impl.freeSlots.pop_back();
