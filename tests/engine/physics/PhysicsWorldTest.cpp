@@ -641,6 +641,12 @@ TEST_F(PhysicsWorldTest, ABodyMadeFromASpareIsANewBody) {
                                                  pose.rotation.x, pose.rotation.w, v.x, v.y, v.z});
         result.poses.push_back(w.IsAwake(id) ? 1.0f : 0.0f);
       }
+      for (BodyId id : ids) {
+        if (!w.Contains(id)) continue;
+        Vec3 min, max;
+        w.Bounds(id, min, max);
+        result.poses.insert(result.poses.end(), {min.x, min.y, min.z, max.x, max.y, max.z});
+      }
       for (const ContactEvent& event : w.Events()) {
         result.events.insert(result.events.end(), {uint64_t(step), uint64_t(event.type), event.userA, event.userB,
                                                    event.a.index, event.b.index});
