@@ -268,7 +268,9 @@ TEST_F(PhysicsSystemTest, AnObjectSwitchedOnAgainIsWhereAndWhatItIsNow) {
         const auto hit = physics.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f, PhysicsWorld::kAllLayers, triggers);
         const std::optional<float> top = triggers ? c.triggerTop : c.solidTop;
         ASSERT_EQ(hit.has_value(), top.has_value()) << (triggers ? "with triggers" : "solid only");
-        if (top) EXPECT_NEAR(hit->point.y, *top, 1e-4f);
+        if (top) {
+          EXPECT_NEAR(hit->point.y, *top, 1e-4f);
+        }
       }
       if (!c.triggerTop) break;
     }
