@@ -93,6 +93,8 @@ PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {
   _spares.reserve(kChangesRoom);
   _idleEntries.reserve(kChangesRoom);
   _idleKeys.reserve(kChangesRoom);
+  _moved.reserve(kChangesRoom);
+  _stepStart.reserve(kChangesRoom);
 }
 PhysicsSystem::~PhysicsSystem() = default;
 
