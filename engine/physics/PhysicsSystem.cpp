@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -90,6 +89,12 @@ PhysicsSystem::PhysicsSystem(Scene& engine) : _engine(engine) {
   _dirty.reserve(kChangesRoom);
   _flushing.reserve(kChangesRoom);
   _events.reserve(kChangesRoom);
+  _retired.reserve(kChangesRoom);
+  _spares.reserve(kChangesRoom);
+  _idleEntries.reserve(kChangesRoom);
+  _idleKeys.reserve(kChangesRoom);
+  _moved.reserve(kChangesRoom);
+  _stepStart.reserve(kChangesRoom);
 }
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -121,31 +126,42 @@ void PhysicsSystem::Flush() {
   for (std::size_t i = _entries.size(); i-- > 0;) {
     if (!_entries[i]->object) Remove(*_entries[i]);
   }
-  std::unordered_set<SceneObject*> done;
-  std::vector<SceneObject*> pending;
+  std::erase_if(_spares, [](const Spare& spare) { return !spare.object; });
+  _pending.clear();
   for (auto& [ref, withDescendants] : dirty) {
     SceneObject* object = ref.get();
     if (!object) continue;
-    pending.assign(1, object);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-      SceneObject* o = pending[i];
-      if (withDescendants) {
-        for (Transform* child : o->transform().children()) pending.push_back(&child->object());
-      }
-      if (done.insert(o).second) Rebuild(*o);
+    const std::size_t start = _pending.size();
+    _pending.push_back(object);
+    for (std::size_t i = start; withDescendants && i < _pending.size(); ++i) {
+      for (Transform* child : _pending[i]->transform().children()) _pending.push_back(&child->object());
     }
   }
+  // Each object once, in the order first met: bodies are stepped in the order they are made.
+  _firstPlaces.clear();
+  for (std::size_t i = 0; i < _pending.size(); ++i) _firstPlaces.emplace_back(_pending[i], i);
+  std::sort(_firstPlaces.begin(), _firstPlaces.end());
+  _firstPlaces.erase(std::unique(_firstPlaces.begin(), _firstPlaces.end(),
+                                 [](const auto& x, const auto& y) { return x.first == y.first; }),
+                     _firstPlaces.end());
+  std::sort(_firstPlaces.begin(), _firstPlaces.end(),
+            [](const auto& x, const auto& y) { return x.second < y.second; });
+  for (const auto& [object, place] : _firstPlaces) Rebuild(*object);
   dirty.clear();
 }
 
-void PhysicsSystem::Remove(Entry& entry) {
+void PhysicsSystem::Remove(Entry& entry, bool keep) {
   if (Rigidbody* rb = entry.rigidbody.get(); rb && rb->_body == entry.body) {
     rb->_velocity = _world.LinearVelocity(entry.body);
     rb->_angularVelocity = _world.AngularVelocity(entry.body);
     rb->_body = BodyId{};
   }
   if (_world.Contains(entry.body)) NoteMoved(entry);
-  _world.RemoveBody(entry.body);
+  if (keep) {
+    _spares.push_back(Spare{entry.object, entry.trigger, _world.RemoveBodyKeeping(entry.body)});
+  } else {
+    _world.RemoveBody(entry.body);
+  }
   auto it = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.get() == &entry; });
   // Its end notifications come with the next world step; the entry stays findable until then.
   _retired.emplace_back(std::move(*it), _worldSteps + 1);
@@ -154,12 +170,14 @@ void PhysicsSystem::Remove(Entry& entry) {
 
 void PhysicsSystem::Rebuild(SceneObject& object) {
   bool wasMovable = false;
+  const bool ending = object.destroyRequested();
   for (std::size_t i = _entries.size(); i-- > 0;) {
     if (_entries[i]->object.get() != &object) continue;
     wasMovable |= _entries[i]->movable;
-    Remove(*_entries[i]);
+    Remove(*_entries[i], !ending);
   }
-  if (object.destroyRequested() || !object.activeInHierarchy()) return;
+  if (ending) std::erase_if(_spares, [&](const Spare& spare) { return spare.object == &object; });
+  if (ending || !object.activeInHierarchy()) return;
   bool solid = false, trigger = false;
   for (const auto& c : object.components()) {
     auto* collider = dynamic_cast<Collider*>(c.get());
@@ -182,7 +200,7 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
     return;
   }
 
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry = NewEntry();
   entry->key = _nextKey++;
   entry->object = &object;
   entry->trigger = trigger;
@@ -194,6 +212,8 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
   Record(t, entry->stamp, entry->parent);
 
   BodyDesc desc;
+  desc.shapes.swap(_shapes);
+  desc.shapes.clear();
   desc.pose = Pose{t.position(), t.rotation()};
   desc.trigger = trigger;
   desc.layer = object.layer();
@@ -226,7 +246,11 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
       first = false;
     }
   }
-  if (desc.shapes.empty()) return;
+  if (desc.shapes.empty()) {
+    _shapes.swap(desc.shapes);
+    _idleEntries.push_back(std::move(entry));
+    return;
+  }
   if (own && !trigger) {
     desc.mass = own->_mass;
     desc.drag = own->_drag;
@@ -236,7 +260,8 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
     desc.continuousCollision = own->_continuousCollision;
     entry->rigidbody = own;
   }
-  entry->body = _world.CreateBody(desc);
+  entry->body = _world.CreateBody(desc, TakeSpare(object, trigger));
+  _shapes.swap(desc.shapes);
   NoteMoved(*entry);
   if (Rigidbody* rb = entry->rigidbody.get()) {
     rb->_system = this;
@@ -246,8 +271,37 @@ void PhysicsSystem::Create(SceneObject& object, bool trigger, bool movable) {
     if (rb->_pendingForce != Vec3(0.0f)) _world.AddForce(entry->body, rb->_pendingForce);
     rb->_pendingForce = Vec3(0.0f);
   }
-  _byKey[entry->key] = entry.get();
+  Index(*entry);
   _entries.push_back(std::move(entry));
+}
+
+std::unique_ptr<PhysicsSystem::Entry> PhysicsSystem::NewEntry() {
+  if (_idleEntries.empty()) return std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry = std::move(_idleEntries.back());
+  _idleEntries.pop_back();
+  *entry = Entry{};
+  return entry;
+}
+
+void PhysicsSystem::Index(Entry& entry) {
+  if (_idleKeys.empty()) {
+    _byKey[entry.key] = &entry;
+    return;
+  }
+  auto node = std::move(_idleKeys.back());
+  _idleKeys.pop_back();
+  node.key() = entry.key;
+  node.mapped() = &entry;
+  _byKey.insert(std::move(node));
+}
+
+SpareBody PhysicsSystem::TakeSpare(const SceneObject& object, bool trigger) {
+  auto it = std::find_if(_spares.begin(), _spares.end(),
+                         [&](const Spare& spare) { return spare.object == &object && spare.trigger == trigger; });
+  if (it == _spares.end()) return {};
+  SpareBody body = std::move(it->body);
+  _spares.erase(it);
+  return body;
 }
 
 void PhysicsSystem::Teleported(Rigidbody& rigidbody) {
@@ -417,7 +471,8 @@ void PhysicsSystem::PhysicsStep(Scene&, float dt) {
   // Retired entries whose end notifications have been delivered are done.
   for (std::size_t i = _retired.size(); i-- > 0;) {
     if (_retired[i].second > _worldSteps) continue;
-    _byKey.erase(_retired[i].first->key);
+    if (auto node = _byKey.extract(_retired[i].first->key)) _idleKeys.push_back(std::move(node));
+    _idleEntries.push_back(std::move(_retired[i].first));
     _retired.erase(_retired.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

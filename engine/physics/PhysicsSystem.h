@@ -69,8 +69,12 @@ class PhysicsSystem final : public Subsystem {
  private:
   struct Entry;
   void Rebuild(SceneObject& object);
-  void Remove(Entry& entry);
+  // keep: the object's body is set aside for when its colliders are switched on again.
+  void Remove(Entry& entry, bool keep = false);
   void Create(SceneObject& object, bool trigger, bool movable);
+  SpareBody TakeSpare(const SceneObject& object, bool trigger);
+  std::unique_ptr<Entry> NewEntry();
+  void Index(Entry& entry);
   void SyncLayers();
   void ReadTransforms(float dt);
   void WriteBack();
@@ -88,8 +92,22 @@ class PhysicsSystem final : public Subsystem {
   // Entries whose bodies are gone but whose end notifications are still to come, by world step.
   std::vector<std::pair<std::unique_ptr<Entry>, uint64_t>> _retired;
   std::unordered_map<uint64_t, Entry*> _byKey;
+  // Entries and their places in _byKey, kept from retired ones so that making a body in play needs no new ones.
+  std::vector<std::unique_ptr<Entry>> _idleEntries;
+  std::vector<std::unordered_map<uint64_t, Entry*>::node_type> _idleKeys;
+  std::vector<ColliderShape> _shapes;  // room for the shapes of the body being made
   std::vector<std::pair<Ref<SceneObject>, bool>> _dirty;  // object, with its descendants
   std::vector<std::pair<Ref<SceneObject>, bool>> _flushing;  // the list Flush works through
+  // Flush's walk: the objects to rebuild, and each one's first place in that list.
+  std::vector<SceneObject*> _pending;
+  std::vector<std::pair<SceneObject*, std::size_t>> _firstPlaces;
+  // Bodies of objects whose colliders are switched off, by object and kind (solid or trigger).
+  struct Spare {
+    Ref<SceneObject> object;
+    bool trigger = false;
+    SpareBody body;
+  };
+  std::vector<Spare> _spares;
   static constexpr std::size_t kChangesRoom = 64;
   // Copies walked by ReadTransforms and Deliver, kept so that a step allocates nothing once they have grown.
   std::vector<Entry*> _walk;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <memory>
 
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/DynamicsWorld.h"
@@ -278,13 +279,20 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+SpareBody::SpareBody() = default;
+SpareBody::SpareBody(SpareBody&&) noexcept = default;
+SpareBody& SpareBody::operator=(SpareBody&&) noexcept = default;
+SpareBody::~SpareBody() = default;
+
+BodyId PhysicsWorld::CreateBody(const BodyDesc& desc, SpareBody spare) {
   assert(!desc.shapes.empty() && "a body needs a shape");
   assert(desc.layer >= 0 && desc.layer < kLayerCount && "layer out of range");
   assert((desc.type != BodyType::Dynamic || desc.mass > 0) && "a dynamic body needs a positive mass");
   Impl& impl = *_impl;
 
-  auto body = std::make_unique<Body>();
+  std::unique_ptr<Body> body = std::move(spare._body);
+  const bool reused = body && body->ShapesFit(desc);
+  if (!reused) body = std::make_unique<Body>();
   body->type = desc.type;
   body->trigger = desc.trigger;
   body->listening = desc.listening;
@@ -295,8 +303,12 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   body->angularDrag = desc.angularDrag;
   body->maxAngularVelocity = desc.maxAngularVelocity;
   body->gravityScale = desc.gravityScale;
+  body->force.setZero();
+  body->heldLinearVelocity.setZero();
+  body->heldAngularVelocity.setZero();
+  body->broadphaseBox.known = false;
 
-  physics_detail::BuildShape(desc, *body);
+  if (!reused) physics_detail::BuildShape(desc, *body);
   assert((desc.type != BodyType::Dynamic || !body->hasMesh) && "mesh shapes need a static or kinematic body");
 
   const bool dynamic = desc.type == BodyType::Dynamic;
@@ -310,7 +322,13 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   info.m_angularDamping = 0;
   info.m_linearSleepingThreshold = kSleepLinearSpeed;
   info.m_angularSleepingThreshold = kSleepAngularSpeed;
-  body->rigid = std::make_unique<btRigidBody>(info);
+  if (reused) {
+    // Made again in place, so that the body starts exactly as a new one would.
+    std::destroy_at(body->rigid.get());
+    std::construct_at(body->rigid.get(), info);
+  } else {
+    body->rigid = std::make_unique<btRigidBody>(info);
+  }
   btRigidBody& rigid = *body->rigid;
   rigid.setUserPointer(body.get());
   rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -333,6 +351,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     index = uint32_t(impl.slots.size());
     impl.slots.emplace_back();
     impl.generations.push_back(1);
+    impl.freeSlots.reserve(impl.slots.capacity());  // so that removing bodies never grows it
   } else {
     index = impl.freeSlots.back();
     impl.freeSlots.pop_back();
@@ -344,16 +363,20 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   return added.id;
 }
 
-void PhysicsWorld::RemoveBody(BodyId id) {
+void PhysicsWorld::RemoveBody(BodyId id) { RemoveBodyKeeping(id); }
+
+SpareBody PhysicsWorld::RemoveBodyKeeping(BodyId id) {
   Impl& impl = *_impl;
   Body& body = impl.Get(id);
   impl.WakeTouching(id);
   impl.QueueEndsOf(id);
   impl.world.removeRigidBody(body.rigid.get());
-  impl.slots[id.index].reset();
+  SpareBody spare;
+  spare._body = std::move(impl.slots[id.index]);
   uint32_t& generation = impl.generations[id.index];
   generation = generation + 1 == 0 ? 1 : generation + 1;
   impl.freeSlots.push_back(id.index);
+  return spare;
 }
 
 bool PhysicsWorld::Contains(BodyId id) const { return _impl->Contains(id); }

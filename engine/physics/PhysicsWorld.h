@@ -23,6 +23,10 @@
 
 namespace engine {
 
+namespace physics_detail {
+struct PhysicsBody;
+}
+
 // Names one body of one world. A default id names nothing; an id stays unique after its body is removed.
 struct BodyId {
   uint32_t index = 0;
@@ -59,6 +63,8 @@ struct ColliderShape {
   static ColliderShape Sphere(float radius, Vec3 offset = Vec3(0.0f));
   static ColliderShape Mesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices, Vec3 offset = Vec3(0.0f),
                             Quat rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f));
+
+  friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
 struct Pose {
@@ -109,6 +115,20 @@ struct ContactEvent {
   Vec3 normal{0.0f};
 };
 
+// A removed body's shapes and library objects, kept so that a body made again from the same shapes (an object
+// switched off and on) needs no new ones. Dropping it frees them.
+class SpareBody {
+ public:
+  SpareBody();
+  SpareBody(SpareBody&&) noexcept;
+  SpareBody& operator=(SpareBody&&) noexcept;
+  ~SpareBody();
+
+ private:
+  friend class PhysicsWorld;
+  std::unique_ptr<physics_detail::PhysicsBody> _body;
+};
+
 struct RayHit {
   BodyId body;
   uint64_t userValue = 0;
@@ -130,10 +150,14 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  BodyId CreateBody(const BodyDesc& desc);
+  // Given a spare, reuses its shapes and objects when it was made from the same shapes for the same type, and
+  // frees it otherwise; the body starts as a new one either way (a new id, at the end of the world's bodies).
+  BodyId CreateBody(const BodyDesc& desc, SpareBody spare = {});
   // Queues CollisionEnd/TriggerLeave for every pair the body touches; they are reported with the next step's
   // events (before that step's own), carrying the removed body's id and user value.
   void RemoveBody(BodyId id);
+  // Removes the body as RemoveBody does, and hands back its shapes and objects for a later CreateBody.
+  SpareBody RemoveBodyKeeping(BodyId id);
   bool Contains(BodyId id) const;
 
   // Static and dynamic bodies: teleport (a dynamic body keeps its velocity). Kinematic bodies: the pose to reach

@@ -64,6 +64,8 @@ void ClampAngularVelocity(btRigidBody& rigid, float maxAngularVelocity) {
 
 void BuildShape(const BodyDesc& desc, PhysicsBody& body) {
   assert(!desc.shapes.empty() && "a body needs a shape");
+  body.shapesMadeFrom = desc.shapes;
+  body.shapesDynamic = desc.type == BodyType::Dynamic;
   const ColliderShape& first = desc.shapes.front();
   const bool centred = first.offset == Vec3(0.0f) && first.rotation == Quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (desc.shapes.size() == 1 && centred) {

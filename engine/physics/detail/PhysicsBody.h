@@ -43,6 +43,9 @@ struct PhysicsBody {
   btVector3 heldAngularVelocity{0, 0, 0};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's own shape last, after its children
   std::vector<std::unique_ptr<MeshData>> meshes;
+  // What the shapes were built from: their descriptions, and whether for a dynamic body (see MakeShape).
+  std::vector<ColliderShape> shapesMadeFrom;
+  bool shapesDynamic = false;
   TargetMotionState motion;
   // The broadphase box of a static or kinematic body, and the world transform it was computed for.
   struct {
@@ -54,6 +57,10 @@ struct PhysicsBody {
   std::unique_ptr<btRigidBody> rigid;
 
   btCollisionShape* Shape() const { return shapes.back().get(); }
+  // Whether the shapes are the ones BuildShape would make for the description.
+  bool ShapesFit(const BodyDesc& desc) const {
+    return shapesDynamic == (desc.type == BodyType::Dynamic) && shapesMadeFrom == desc.shapes;
+  }
 };
 
 // The body a collision object belongs to (every object of the world has one).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,62 @@ TEST_F(PhysicsSystemTest, PiecesMovedByTheirTransformNeverNotifyEachOther) {
 }
 
 // Pieces without rigid bodies are not heard while they sit in a trigger; put under a rigid body, one is.
+// An object switched off and on again comes back as it is now: its body follows the changes made while it was
+// off, whether the same body is set back or a new one is made.
+TEST_F(PhysicsSystemTest, AnObjectSwitchedOnAgainIsWhereAndWhatItIsNow) {
+  struct Case {
+    const char* name;
+    bool byObject;  // switched off by deactivating the object, else by disabling its collider
+    void (*whileOff)(Engine&, SceneObject&, BoxCollider&);
+    std::optional<float> solidTop;  // where a ray down meets solid bodies, none when it meets none
+    std::optional<float> triggerTop;
+  };
+  const Case cases[] = {
+      {"unchanged", false, [](Engine&, SceneObject&, BoxCollider&) {}, 1.0f, 1.0f},
+      {"unchanged, by its object", true, [](Engine&, SceneObject&, BoxCollider&) {}, 1.0f, 1.0f},
+      {"resized", false, [](Engine&, SceneObject&, BoxCollider& box) { box.SetSize(Vec3(1, 3, 1)); }, 2.0f, 2.0f},
+      {"moved", true, [](Engine&, SceneObject& o, BoxCollider&) { o.transform().SetPosition(Vec3(0, 2.5f, 0)); },
+       3.0f, 3.0f},
+      {"made a trigger", false, [](Engine&, SceneObject&, BoxCollider& box) { box.SetTrigger(true); }, std::nullopt,
+       1.0f},
+      {"destroyed", true, [](Engine& e, SceneObject& o, BoxCollider&) { e.Destroy(o); }, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    local.AddSystem(std::make_unique<PhysicsSystem>(local));
+    local.StartEmptyScene("Physics");
+    SceneObject& piece = local.CreateObject("Piece");
+    piece.transform().SetPosition(Vec3(0, 0.5f, 0));
+    BoxCollider& box = piece.AddComponent<BoxCollider>();
+    local.RunFrame(kFrame);
+    PhysicsSystem& physics = *local.system<PhysicsSystem>();
+    ASSERT_TRUE(physics.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f).has_value());
+    for (int round = 0; round < 2; ++round) {  // the second time, the body set aside is the one last made
+      if (c.byObject) piece.SetActive(false);
+      else box.SetEnabled(false);
+      local.RunFrame(kFrame);
+      EXPECT_FALSE(physics.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f, PhysicsWorld::kAllLayers, true));
+      if (round == 0) c.whileOff(local, piece, box);
+      local.RunFrame(kFrame);
+      if (c.triggerTop) {  // still there
+        if (c.byObject) piece.SetActive(true);
+        else box.SetEnabled(true);
+      }
+      local.RunFrame(kFrame);
+      for (const bool triggers : {false, true}) {
+        const auto hit = physics.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f, PhysicsWorld::kAllLayers, triggers);
+        const std::optional<float> top = triggers ? c.triggerTop : c.solidTop;
+        ASSERT_EQ(hit.has_value(), top.has_value()) << (triggers ? "with triggers" : "solid only");
+        if (top) {
+          EXPECT_NEAR(hit->point.y, *top, 1e-4f);
+        }
+      }
+      if (!c.triggerTop) break;
+    }
+  }
+}
+
 TEST_F(PhysicsSystemTest, APieceTakenUpByARigidBodyHearsTheTriggerItIsIn) {
   SceneObject& area = Box("Area", Vec3(0, 1, 0), Vec3(6, 2, 6), true);
   SceneObject& pickup = Box("Pickup", Vec3(1, 1, 0), Vec3(0.5f, 0.5f, 0.5f), true);

@@ -567,6 +567,106 @@ TEST_F(PhysicsWorldTest, RemovingABodyEndsItsContactsOnce) {
   EXPECT_LT(world.GetPose(other).position.y, -1.0f);
 }
 
+// Pieces switched off and on during play, each made anew or from the spare of the body it was: the same run bit
+// for bit. The spares left the world moving, pushed, asleep, switched to kinematic, or as a trigger; one piece
+// comes back with a bigger shape (its spare does not fit and is freed).
+TEST_F(PhysicsWorldTest, ABodyMadeFromASpareIsANewBody) {
+  struct Run {
+    std::vector<float> poses;
+    std::vector<uint64_t> events;
+    int crateContacts = 0;
+    int pickUpContacts = 0;
+  };
+  auto run = [](bool fromSpares) {
+    PhysicsWorld w;
+    BodyDesc floor;
+    floor.shapes = {ColliderShape::Box(Vec3(20.0f, 0.5f, 20.0f))};
+    floor.pose.position = Vec3(0.0f, -0.5f, 0.0f);
+    floor.userValue = 1;
+    w.CreateBody(floor);
+    BodyDesc ball;
+    ball.type = BodyType::Dynamic;
+    ball.shapes = {ColliderShape::Sphere(0.5f)};
+    ball.pose.position = Vec3(0.0f, 0.5f, 0.0f);
+    ball.userValue = 2;
+    const BodyId ballId = w.CreateBody(ball);
+
+    std::vector<BodyDesc> pieces(5);
+    pieces[0].type = BodyType::Dynamic;  // a crate the ball pushes around
+    pieces[0].shapes = {ColliderShape::Box(Vec3(0.4f))};
+    pieces[0].pose.position = Vec3(1.5f, 0.4f, 0.0f);
+    pieces[1].type = BodyType::Kinematic;  // a pusher sweeping across the ball's path
+    pieces[1].shapes = {ColliderShape::Box(Vec3(0.3f, 0.5f, 2.0f))};
+    pieces[2].trigger = true;  // a pick-up, the same sphere as the solid post after it
+    pieces[2].shapes = {ColliderShape::Sphere(0.6f, Vec3(0.0f, 0.5f, 0.0f))};
+    pieces[2].pose.position = Vec3(-1.0f, 0.0f, 1.0f);
+    pieces[3].shapes = {ColliderShape::Sphere(0.6f, Vec3(0.0f, 0.5f, 0.0f))};
+    pieces[3].pose.position = Vec3(2.0f, 0.0f, -2.0f);
+    pieces[4].shapes = {ColliderShape::Box(Vec3(0.5f)), ColliderShape::Box(Vec3(0.2f), Vec3(0.0f, 0.7f, 0.0f))};
+    pieces[4].pose.position = Vec3(-2.0f, 0.5f, -1.5f);
+    std::vector<BodyId> ids(pieces.size());
+    std::vector<SpareBody> spares(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      pieces[i].userValue = 10 + i;
+      ids[i] = w.CreateBody(pieces[i]);
+    }
+
+    Run result;
+    for (int step = 0; step < 600; ++step) {
+      const float t = float(step) * kDt;
+      if (step % 23 == 0) {
+        const std::size_t k = std::size_t(step / 23) % pieces.size();
+        if (w.Contains(ids[k])) {
+          if (k == 0) {
+            w.SetLinearVelocity(ids[k], Vec3(0.0f, 3.0f, 1.0f));
+            w.AddForce(ids[k], Vec3(50.0f, 0.0f, 0.0f));
+            if (step % 2) w.SetKinematic(ids[k], true);
+          }
+          if (fromSpares) spares[k] = w.RemoveBodyKeeping(ids[k]);
+          else w.RemoveBody(ids[k]);
+        } else {
+          if (k == 4) pieces[4].shapes[1].halfExtents += Vec3(0.1f);
+          // The pick-up and the post trade spares: the same sphere, one a trigger and one solid.
+          const std::size_t spare = k == 2 ? 3 : k == 3 ? 2 : k;
+          ids[k] = w.CreateBody(pieces[k], fromSpares ? std::move(spares[spare]) : SpareBody());
+        }
+      }
+      if (w.Contains(ids[1])) w.SetPose(ids[1], Pose{Vec3(3.0f * std::sin(1.3f * t), 0.5f, 0.5f)});
+      w.AddForce(ballId, Vec3(30.0f * std::sin(0.9f * t), 0.0f, 30.0f * std::cos(0.7f * t)));
+      w.Step(kDt);
+      for (BodyId id : {ballId, ids[0], ids[1]}) {
+        if (!w.Contains(id)) continue;
+        const Pose pose = w.GetPose(id);
+        const Vec3 v = w.LinearVelocity(id);
+        result.poses.insert(result.poses.end(), {pose.position.x, pose.position.y, pose.position.z,
+                                                 pose.rotation.x, pose.rotation.w, v.x, v.y, v.z});
+        result.poses.push_back(w.IsAwake(id) ? 1.0f : 0.0f);
+      }
+      for (BodyId id : ids) {
+        if (!w.Contains(id)) continue;
+        Vec3 min, max;
+        w.Bounds(id, min, max);
+        result.poses.insert(result.poses.end(), {min.x, min.y, min.z, max.x, max.y, max.z});
+      }
+      for (const ContactEvent& event : w.Events()) {
+        result.events.insert(result.events.end(), {uint64_t(step), uint64_t(event.type), event.userA, event.userB,
+                                                   event.a.index, event.b.index});
+        result.crateContacts += event.userA == 10 || event.userB == 10;
+        result.pickUpContacts += event.userA == 12 || event.userB == 12;
+      }
+    }
+    return result;
+  };
+  const Run made = run(false);
+  const Run reused = run(true);
+  ASSERT_EQ(made.poses.size(), reused.poses.size());
+  EXPECT_EQ(std::memcmp(made.poses.data(), reused.poses.data(), made.poses.size() * sizeof(float)), 0);
+  EXPECT_EQ(made.events, reused.events);
+  // The run is worth comparing: the pieces met the ball.
+  EXPECT_GT(made.crateContacts, 10);
+  EXPECT_GT(made.pickUpContacts, 0);
+}
+
 TEST_F(PhysicsWorldTest, ContinuousCollisionStopsAFastBallAtAThinWall) {
   for (const bool continuous : {false, true}) {
     SCOPED_TRACE(continuous ? "continuous" : "discrete");
