@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -59,26 +58,26 @@ class Scene {
   template <class T>
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
-    _systems.push_back(SystemEntry{std::type_index(typeid(T)), std::move(system)});
+    _systems.push_back(SystemEntry{KeyOf<T>(), std::move(system)});
     return ref;
   }
   template <class T>
   T* system() const {
     for (const auto& e : _systems)
-      if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.system.get());
+      if (e.type == KeyOf<T>()) return static_cast<T*>(e.system.get());
     return nullptr;
   }
   // Services the app provides (stored settings, games service...), found by type. Not owned.
   template <class T>
   void Provide(T* service) {
     for (auto& s : _services)
-      if (s.first == std::type_index(typeid(T))) { s.second = service; return; }
-    _services.emplace_back(std::type_index(typeid(T)), service);
+      if (s.first == KeyOf<T>()) { s.second = service; return; }
+    _services.emplace_back(KeyOf<T>(), service);
   }
   template <class T>
   T* service() const {
     for (const auto& s : _services)
-      if (s.first == std::type_index(typeid(T))) return static_cast<T*>(s.second);
+      if (s.first == KeyOf<T>()) return static_cast<T*>(s.second);
     return nullptr;
   }
 
@@ -119,8 +118,16 @@ class Scene {
   }
 
  private:
+  // Systems and services are found by type on hot paths (every blob shadow finds the ground probe each
+  // frame): one address per type compares at once, where a type_index may compare names as strings.
+  using TypeKey = const void*;
+  template <class T>
+  static TypeKey KeyOf() {
+    static const char key = 0;
+    return &key;
+  }
   struct SystemEntry {
-    std::type_index type;
+    TypeKey type;
     std::unique_ptr<Subsystem> system;
   };
   // The components of adopted objects whose type has one entry point of the frame, in call order (the
@@ -182,7 +189,7 @@ class Scene {
   std::string _sceneName;
   Assets* _assets = nullptr;
   std::vector<SystemEntry> _systems;
-  std::vector<std::pair<std::type_index, void*>> _services;
+  std::vector<std::pair<TypeKey, void*>> _services;
 };
 
 }  // namespace engine
