@@ -17,6 +17,7 @@
 #include "engine/input/FixedAccelerometer.h"
 #include "engine/input/TiltTimeline.h"
 #include "engine/platform/HeadlessDriver.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/ui/TapScript.h"
@@ -147,8 +148,12 @@ int main(int argc, char** argv) {
     return kExitBadStart;
   }
 
-  if (display) app::RunDisplay(*display);
-  else engine::RunHeadless(engine, options->seconds, options->fps);
+  if (display) {
+    app::RunDisplay(*display);
+  } else {
+    if (auto* render = engine.system<engine::RenderSystem>()) render->SetNeverDraws();
+    engine::RunHeadless(engine, options->seconds, options->fps);
+  }
 
   if (!options->reportPath.empty()) app::WriteReport(app::BuildReport(engine, events.counts()), options->reportPath);
   return engine::LoggedErrors().empty() ? 0 : 1;

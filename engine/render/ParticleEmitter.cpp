@@ -216,6 +216,9 @@ void ParticleEmitter::Emit(int count) {
 
 void ParticleEmitter::Update() {
   if (!_system.IsAlive()) return;
+  // Particles are only ever drawn, and each emitter draws from its own random stream: in a run that never
+  // draws they are left unsimulated, which changes nothing else.
+  if (const auto* render = scene().system<RenderSystem>(); render && render->neverDraws()) return;
   const RandomSource random = [this] { return _random.Value(); };
   _system.Update(scene().time().deltaTime, transform().localToWorld(), random);
 }

@@ -46,6 +46,9 @@ class RenderSystem : public Subsystem {
   // When false the Render hook draws nothing (a headless screenshot run draws only the frame it saves).
   void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
   bool drawingEnabled() const { return _drawing; }
+  // A run that will never draw a frame (headless, no screenshot): work only drawing needs may be skipped.
+  void SetNeverDraws() { _neverDraws = true; }
+  bool neverDraws() const { return _neverDraws; }
   // Draws the current state of the scene now (needs a display).
   void DrawFrame(Scene& engine);
   // The last frame drawn, top row first. Empty without a display.
@@ -108,6 +111,7 @@ class RenderSystem : public Subsystem {
   std::unique_ptr<GraphicsDevice> _device;
   std::unique_ptr<Renderer> _renderer;
   bool _drawing = true;
+  bool _neverDraws = false;
   DirectionalLight _light;
   Scene* _engine = nullptr;
 

@@ -10,6 +10,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -104,6 +105,28 @@ TEST(ParticleEmitter, PlaysOnAwakeAndClearsWhenItsObjectGoesInactive) {
   engine.RunFrame(kFrame);
   EXPECT_FALSE(e.isPlaying());
   EXPECT_TRUE(e.isAlive()) << "stopping lets the particles out live on";
+}
+
+// Only drawing sees particles: a run that will never draw skips them, and the game's own random sequence is
+// the same either way.
+TEST(ParticleEmitter, ARunThatNeverDrawsLeavesThemUnsimulated) {
+  SetVerboseLog(false);
+  for (const bool neverDraws : {false, true}) {
+    SCOPED_TRACE(neverDraws ? "never draws" : "draws");
+    Engine engine;
+    engine.AddSystem(std::make_unique<RenderSystem>());
+    if (neverDraws) engine.system<RenderSystem>()->SetNeverDraws();
+    engine.random().Seed(7);
+    engine.StartEmptyScene("Test");
+    ParticleEmitter& e = engine.CreateObject("Rain").AddComponent<ParticleEmitter>();
+    ParticleSettings s;
+    s.rateOverTime = 100.0f;
+    s.startLifetime = 10.0f;
+    e.SetSettings(s);
+    for (int i = 0; i < 30; ++i) engine.RunFrame(kFrame);
+    EXPECT_EQ(e.system().particles().empty(), neverDraws);
+    EXPECT_EQ(engine.random().Value(), [] { Random r; r.Seed(7); return r.Value(); }());
+  }
 }
 
 TEST(ParticleEmitter, WorldParticlesStayLocalOnesMoveWithTheEmitter) {
