@@ -77,6 +77,7 @@ void Level::Awake() {
   if (index == 29) GamesServiceController::UnlockAchievement(GameData::ACHIEVEMENT_EXPLORER);
   // The pick-ups' objects are built now rather than in play.
   AbstractCollectible::PreparePickUps(engine());
+  Player::PrepareRides(engine());
   // 8. Last, so the ball's and the camera's handlers run before ours on a lost life.
   EventManager::Instance().OnPlayerLifeLost.Add(this, &Level::OnPlayerLifeLost);
   EventManager::Instance().onRespawnAreaActivated.Add(this, &Level::onRespawnAreaActivated);

@@ -137,6 +137,13 @@ void Player::TouchedRamp(engine::SceneObject& ramp) {
   if (Controls* controls = _controls.get()) controls->SetOnRamp(true);
 }
 
+void Player::PrepareRides(engine::Scene& scene) {
+  for (const auto& object : scene.objects()) {
+    if (!OnLayer(*object, "Platforms")) continue;
+    if (engine::Transform* parent = object->transform().parent()) parent->ReserveChildren(parent->children().size() + 1);
+  }
+}
+
 void Player::OnCollisionEnter(const engine::Collision& collision) {
   engine::SceneObject& other = collision.other;
   if (OnLayer(other, "Platforms")) {

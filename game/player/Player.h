@@ -26,6 +26,10 @@ class Player : public engine::Component {
  public:
   static constexpr const char* NAME = "Player";
 
+  // Room under each platform's parent for the ball, which rides a platform as its parent's child: a
+  // level calls it at load, so that boarding one allocates nothing.
+  static void PrepareRides(engine::Scene& scene);
+
   static void Describe(engine::Fields<Player>& f) {
     f.Field("rb", &Player::_rb).Field("controls", &Player::_controls);
   }
