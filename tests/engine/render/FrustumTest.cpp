@@ -20,14 +20,18 @@ struct BoxCase {
 };
 
 // Camera at the origin looking along +Z, size 5, aspect 1: the view spans x, y in [-5, 5], z in [1, 50].
-class FrustumCase : public ::testing::TestWithParam<BoxCase> {};
-
-TEST_P(FrustumCase, BoxVisibility) {
+Frustum TestView() {
   OrthoCamera c;
   c.size = 5.0f;
   c.nearClip = 1.0f;
   c.farClip = 50.0f;
-  const Frustum f = c.ViewFrustum(1.0f);
+  return c.ViewFrustum(1.0f);
+}
+
+class FrustumCase : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(FrustumCase, BoxVisibility) {
+  const Frustum f = TestView();
   const BoxCase& bc = GetParam();
   EXPECT_EQ(f.Intersects(Aabb::FromCenterExtents(bc.center, bc.halfExtents)), bc.visible) << bc.name;
 }
@@ -64,11 +68,7 @@ TEST(Frustum, FollowsTheCameraPose) {
 
 // Same view as above: x, y in [-5, 5], z in [1, 50]; margin 1.
 TEST(Frustum, ClassifiesBoxesByTheirRoomToTheEdges) {
-  OrthoCamera c;
-  c.size = 5.0f;
-  c.nearClip = 1.0f;
-  c.farClip = 50.0f;
-  const Frustum f = c.ViewFrustum(1.0f);
+  const Frustum f = TestView();
   const struct {
     const char* name;
     Vec3 center;
