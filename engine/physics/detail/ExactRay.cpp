@@ -1,6 +1,7 @@
 #include "engine/physics/detail/ExactRay.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine::physics_detail {
 namespace {

@@ -11,8 +11,8 @@ namespace engine::physics_detail {
 void CastExactRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                   btCollisionWorld::RayResultCallback& result);
 
-// The exact test of one shape at a pose: false when the shape's kind has no exact test here. On a hit closer
-// than `fraction`, it lowers `fraction` and sets the world-space normal.
+// The exact test of one shape at a pose: NotExact when the shape's kind has no exact test here. On a hit
+// closer than `fraction`, it lowers `fraction`, sets the world-space normal and answers Hit.
 enum class ShapeRay { Missed, Hit, NotExact };
 ShapeRay RayAgainstShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                          const btVector3& to, btScalar& fraction, btVector3& normal);
