@@ -75,7 +75,28 @@ LocalGamesService::LocalGamesService(const std::filesystem::path& dataDir, Local
     }
     return problem;
   });
-  _writable = opened != JsonFileOpen::Locked;
+  // A damaged file that could not be moved aside is left in place: memory only from here.
+  if (opened != JsonFileOpen::Locked) _writer = std::make_unique<BackgroundFileWriter>(_path);
+}
+
+LocalGamesService::~LocalGamesService() {
+  if (!_writer) return;
+  if (_unsaved) Save();
+  std::string error;
+  NoteWrite(_writer->Wait(&error), error);
+}
+
+void LocalGamesService::Pump() {
+  if (_unsaved) Save();
+  std::string error;
+  if (_callbacksAwaitWrite) {
+    _callbacksAwaitWrite = false;
+    _lastWriteOk = _writer->Wait(&error);
+    NoteWrite(_lastWriteOk, error);
+  } else if (const std::optional<bool> ok = _writer ? _writer->TakeOutcome(&error) : std::nullopt) {
+    NoteWrite(*ok, error);
+  }
+  _queue.Deliver();
 }
 
 void LocalGamesService::Activate() {
@@ -99,7 +120,7 @@ void LocalGamesService::SubmitScore(std::string_view leaderboardId, std::int64_t
   } else {
     it->second = score;
   }
-  Finish(done, Save());
+  Changed(done);
 }
 
 void LocalGamesService::LoadPlayerCenteredScores(std::string_view leaderboardId, int rows, PageCallback done) {
@@ -142,7 +163,7 @@ void LocalGamesService::IncrementAchievement(std::string_view achievementId, int
     achievement.unlocked = true;
     LogInfo("Games service: achievement unlocked: " + target->first);
   }
-  Finish(done, Save());
+  Changed(done);
 }
 
 void LocalGamesService::UnlockAchievement(std::string_view achievementId, ResultCallback done) {
@@ -155,7 +176,7 @@ void LocalGamesService::UnlockAchievement(std::string_view achievementId, Result
     it->second.steps = target->second;
   }
   LogInfo("Games service: achievement unlocked: " + it->first);
-  Finish(done, Save());
+  Changed(done);
 }
 
 // As an online service, the views show only a signed-in player's standing.
@@ -212,22 +233,32 @@ bool LocalGamesService::CheckSignedIn(const char* operation) const {
   return false;
 }
 
-bool LocalGamesService::Save() {
-  if (!_writable) return true;  // a damaged file is left in place; memory-only from here
+void LocalGamesService::Changed(ResultCallback& done) {
+  if (!_writer) return Finish(done, true);
+  _unsaved = true;
+  if (!done) return;
+  _callbacksAwaitWrite = true;
+  _queue.Post([this, done = std::move(done)] { done(_lastWriteOk); });
+}
+
+void LocalGamesService::Save() {
+  _unsaved = false;
   nlohmann::json leaderboards = nlohmann::json::object();
   for (const auto& [id, best] : _bestScores) leaderboards[id] = best;
   nlohmann::json achievements = nlohmann::json::object();
   for (const auto& [id, achievement] : _achievements) {
     achievements[id] = {{"steps", achievement.steps}, {"unlocked", achievement.unlocked}};
   }
-  std::string error;
-  if (SaveJsonFile(_path, {{"leaderboards", leaderboards}, {"achievements", achievements}}, &error)) {
+  _writer->Write(JsonFileBytes({{"leaderboards", leaderboards}, {"achievements", achievements}}));
+}
+
+void LocalGamesService::NoteWrite(bool ok, const std::string& error) {
+  if (ok) {
     _lastSaveFailed = false;
-    return true;
+    return;
   }
   if (!_lastSaveFailed) LogError("Cannot save the games service state to " + _path.string() + ": " + error);
   _lastSaveFailed = true;
-  return false;
 }
 
 void LocalGamesService::Finish(ResultCallback& done, bool success) {

@@ -1,18 +1,22 @@
 #pragma once
 // A games service that works without a network: the local player, leaderboards holding the player's
 // best score among a fixed field of rivals, and achievements, all kept in "games-service.json" of the
-// data directory (written atomically on every change; a damaged file is moved aside and reported, as
-// with stored settings). Sign-in is not stored: it is asked for again each run.
+// data directory (a damaged file is moved aside and reported, as with stored settings). The changes of
+// a frame make one atomic write, handed to a writer thread at the next Pump, so the frame never waits
+// for the device; a result callback is still told only once the change it reports is on the device.
+// Sign-in is not stored: it is asked for again each run.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/services/GamesService.h"
 #include "engine/services/detail/CallbackQueue.h"
+#include "engine/storage/BackgroundFileWriter.h"
 
 namespace engine {
 
@@ -42,6 +46,8 @@ class LocalGamesService final : public GamesService {
 
   // Opens the stored state in `dataDir`; an empty path keeps everything in memory only.
   LocalGamesService(const std::filesystem::path& dataDir, LocalGamesServiceConfig config);
+  // Writes what changed since the last Pump and waits for the file.
+  ~LocalGamesService() override;
   LocalGamesService(const LocalGamesService&) = delete;
   LocalGamesService& operator=(const LocalGamesService&) = delete;
 
@@ -54,7 +60,8 @@ class LocalGamesService final : public GamesService {
   void UnlockAchievement(std::string_view achievementId, ResultCallback done) override;
   void ShowLeaderboardUI(std::string_view leaderboardId) override;
   void ShowAchievementsUI() override;
-  void Pump() override { _queue.Deliver(); }
+  // Hands the changes made since the last call to the writer, then delivers the queued callbacks.
+  void Pump() override;
   nlohmann::json ReportState() const override;
 
   // A UI that draws the service's views attaches here; without one the requests are only logged. Before
@@ -74,12 +81,19 @@ class LocalGamesService final : public GamesService {
 
  private:
   bool CheckSignedIn(const char* operation) const;
-  bool Save();
+  // The stored state changed: it is written at the next Pump, and `done` learns there whether it was.
+  void Changed(ResultCallback& done);
+  void Save();
+  // Logs the first of a run of failed writes.
+  void NoteWrite(bool ok, const std::string& error);
   void Finish(ResultCallback& done, bool success);
 
   LocalGamesServiceConfig _config;
   std::filesystem::path _path;
-  bool _writable = false;
+  std::unique_ptr<BackgroundFileWriter> _writer;  // none when progress is kept in memory only
+  bool _unsaved = false;
+  bool _callbacksAwaitWrite = false;  // a queued callback reports the outcome of the next write
+  bool _lastWriteOk = true;           // what those callbacks are told
   bool _lastSaveFailed = false;
   bool _activated = false;
   bool _signedIn = false;

@@ -41,11 +41,15 @@ JsonFileOpen OpenJsonFile(const std::filesystem::path& path, std::string_view de
   return JsonFileOpen::KeptAside;
 }
 
-bool SaveJsonFile(const std::filesystem::path& path, const nlohmann::json& document, std::string* error) {
+std::string JsonFileBytes(const nlohmann::json& document) {
   // Replace rather than throw on text that is not UTF-8 (keys come from code, not from players).
   std::string bytes = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
   bytes += '\n';
-  return WriteFileAtomically(path, bytes, error);
+  return bytes;
+}
+
+bool SaveJsonFile(const std::filesystem::path& path, const nlohmann::json& document, std::string* error) {
+  return WriteFileAtomically(path, JsonFileBytes(document), error);
 }
 
 std::string JsonTypeName(const nlohmann::json& value) {

@@ -25,6 +25,9 @@ enum class JsonFileOpen {
 JsonFileOpen OpenJsonFile(const std::filesystem::path& path, std::string_view description,
                           const std::function<std::string(const nlohmann::json&)>& accept);
 
+// The bytes SaveJsonFile writes for the document.
+std::string JsonFileBytes(const nlohmann::json& document);
+
 // Writes the document atomically. On failure returns false and sets `error`.
 bool SaveJsonFile(const std::filesystem::path& path, const nlohmann::json& document, std::string* error);
 

@@ -78,6 +78,56 @@ TEST_F(LocalGamesServiceTest, ProgressSurvivesANewInstance) {
   EXPECT_TRUE(LoggedErrors().empty());
 }
 
+TEST_F(LocalGamesServiceTest, AResultIsToldOnlyOnceItsChangeIsInTheFile) {
+  auto service = SignedIn(Config());
+  const auto stored = [&] { return nlohmann::json::parse(testing::ReadFile(dir / LocalGamesService::FILE_NAME)); };
+  nlohmann::json seenByScore, seenByStep;
+  service->SubmitScore(kBoard, 300, [&](bool ok) {
+    EXPECT_TRUE(ok);
+    seenByScore = stored();
+    // A change made inside a callback is written, and told, at the following pump.
+    service->IncrementAchievement(kLivesLost, 2, [&](bool ok2) {
+      EXPECT_TRUE(ok2);
+      seenByStep = stored();
+    });
+  });
+  service->Pump();
+  EXPECT_EQ(seenByScore["leaderboards"][kBoard], 300);
+  service->Pump();
+  EXPECT_EQ(seenByStep["achievements"][kLivesLost]["steps"], 2);
+}
+
+TEST_F(LocalGamesServiceTest, ChangesNotYetPumpedAreWrittenWhenTheServiceGoes) {
+  SignedIn(Config())->SubmitScore(kBoard, 42, {});
+  EXPECT_EQ(SignedIn(Config())->Standings(kBoard).at(0).score, 42);
+}
+
+TEST_F(LocalGamesServiceTest, AFailedWriteIsToldToTheCallbackAndLoggedOnce) {
+  const std::filesystem::path folder = dir / "data";
+  std::filesystem::create_directory(folder);
+  LocalGamesService service(folder, Config());
+  service.Activate();
+  service.SignIn({});
+  service.Pump();
+  std::filesystem::remove(folder);
+  std::vector<bool> results;
+  auto record = [&](bool ok) { results.push_back(ok); };
+  service.SubmitScore(kBoard, 1, record);
+  service.Pump();
+  service.UnlockAchievement(kCompleted, record);
+  service.Pump();
+  EXPECT_EQ(results, (std::vector<bool>{false, false}));
+  ASSERT_EQ(LoggedErrors().size(), 1u);
+  EXPECT_NE(LoggedErrors()[0].find((folder / LocalGamesService::FILE_NAME).string()), std::string::npos)
+      << LoggedErrors()[0];
+
+  std::filesystem::create_directory(folder);
+  service.SubmitScore(kBoard, 2, record);
+  service.Pump();
+  EXPECT_EQ(results.back(), true);
+  EXPECT_EQ(nlohmann::json::parse(testing::ReadFile(folder / LocalGamesService::FILE_NAME))["leaderboards"][kBoard], 2);
+}
+
 TEST_F(LocalGamesServiceTest, AnIncrementalAchievementUnlocksAtItsTarget) {
   auto service = SignedIn(Config());
   std::vector<bool> results;
