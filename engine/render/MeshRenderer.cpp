@@ -90,9 +90,13 @@ void MeshRenderer::SetMesh(MeshKind kind, int detail) {
 void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> mesh) {
   _kind = MeshKind::None;
   _mesh = std::move(mesh);
+  BoundsChanged();
 }
 
-void MeshRenderer::Rebuild() { _mesh = BuiltinMesh(_kind, _detail); }
+void MeshRenderer::Rebuild() {
+  _mesh = BuiltinMesh(_kind, _detail);
+  BoundsChanged();
+}
 
 Aabb MeshRenderer::localBounds() const { return _mesh ? _mesh->bounds : Aabb{}; }
 

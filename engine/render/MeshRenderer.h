@@ -28,7 +28,8 @@ class MeshRenderer : public Renderable {
   MeshRenderer();
   static void Describe(Fields<MeshRenderer>& f);
 
-  // The renderer's own material: changing it changes only this renderer.
+  // The renderer's own material: changing it changes only this renderer. Its shading stays as it was
+  // when the renderer was enabled (a backdrop is never culled, other shadings are).
   Material& material() { return _material; }
   const Material& material() const { return _material; }
 
@@ -42,6 +43,7 @@ class MeshRenderer : public Renderable {
   Aabb localBounds() const;
 
   bool WorldBounds(Aabb& out) const override;
+  bool boundsFollowTransform() const override { return true; }
   void Draw(DrawContext& context) override;
   void DrawShadow(DrawContext& context) override;
 

@@ -83,11 +83,15 @@ void RenderSystem::AddRenderable(Renderable& r) {
   r._tested = false;
   _renderables.push_back(&r);
   _renderablesChanged = true;
+  r._system = this;
+  if (r.boundsFollowTransform()) r.transform().AddWatcher(r);
+  Wake(r);
   // The visibility pass's lists hold at most one entry per part (changes: one going, one coming), so room
   // for all of them at once stops them growing in play once the parts stop growing.
   if (_seen.capacity() < _renderables.capacity()) {
     const std::size_t parts = _renderables.capacity();
     _seen.reserve(parts);
+    _awake.reserve(parts);
     _seenSorted.reserve(parts);
     _tracked.reserve(parts);
     _trackedSorted.reserve(parts);
@@ -103,6 +107,18 @@ void RenderSystem::RemoveRenderable(Renderable& r) {
   r._tested = false;
   EraseOne(_renderables, &r);
   _renderablesChanged = true;
+  r._system = nullptr;
+  if (r.boundsFollowTransform()) r.transform().RemoveWatcher(r);
+  if (r._awake) {
+    r._awake = false;
+    EraseOne(_awake, &r);
+  }
+}
+
+void RenderSystem::Wake(Renderable& r) {
+  if (r._awake || !r.reportsVisibility()) return;
+  r._awake = true;
+  _awake.push_back(&r);
 }
 
 void RenderSystem::AddCamera(Camera& c) {
@@ -164,37 +180,58 @@ bool RenderSystem::Settled(bool culled, std::uint32_t layer, const Aabb& bounds)
 
 void RenderSystem::TestRenderables(bool viewsMoved) {
   _turned.clear();
-  for (Renderable* r : _renderables) {
-    if (!r->reportsVisibility()) continue;
-    const std::uint32_t bit = LayerBit(r->object());
-    Aabb bounds;
-    const bool culled = r->WorldBounds(bounds);
-    const bool same = r->_tested && culled == r->_testedCulled && bit == r->_testedLayer && bounds == r->_testedBounds;
-    if (same && r->_settled && !viewsMoved) continue;
-    bool inView = false;
-    for (const View& v : _views) {
-      if (!(v.mask & bit)) continue;
-      if (!culled || (!bounds.IsEmpty() && v.frustum.Intersects(bounds))) {
-        inView = true;
-        break;
-      }
+  if (viewsMoved) {
+    for (Renderable* r : _awake) r->_awake = false;
+    _awake.clear();
+    for (Renderable* r : _renderables) {
+      if (!r->reportsVisibility()) continue;
+      Test(*r, true);
+      if (KeepsAwake(*r)) Wake(*r);
     }
-    // A part that keeps moving, or rests near an edge, is tested every frame; one that comes to rest is
-    // classified once, and settles when it lies clear of the edges.
-    if (!same && !viewsMoved) {
-      r->_classified = false;
-      r->_settled = false;
-    } else if (!r->_classified || viewsMoved) {
-      r->_classified = true;
-      r->_settled = Settled(culled, bit, bounds);
-    }
-    r->_tested = true;
-    r->_testedCulled = culled;
-    r->_testedLayer = bit;
-    r->_testedBounds = bounds;
-    if (inView != r->_visible) _turned.push_back(r);
-    r->_visible = inView;
+    return;
   }
+  // The order of the tests does not matter: the notifications follow the registration order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < _awake.size(); ++i) {
+    Renderable* r = _awake[i];
+    Test(*r, false);
+    if (KeepsAwake(*r)) _awake[kept++] = r;
+    else r->_awake = false;
+  }
+  _awake.resize(kept);
+}
+
+bool RenderSystem::KeepsAwake(const Renderable& r) { return !r.boundsFollowTransform() || !r._settled; }
+
+void RenderSystem::Test(Renderable& r, bool viewsMoved) {
+  const std::uint32_t bit = LayerBit(r.object());
+  Aabb bounds;
+  const bool culled = r.WorldBounds(bounds);
+  const bool same = r._tested && culled == r._testedCulled && bit == r._testedLayer && bounds == r._testedBounds;
+  if (same && r._settled && !viewsMoved) return;
+  bool inView = false;
+  for (const View& v : _views) {
+    if (!(v.mask & bit)) continue;
+    if (!culled || (!bounds.IsEmpty() && v.frustum.Intersects(bounds))) {
+      inView = true;
+      break;
+    }
+  }
+  // A part that keeps moving, or rests near an edge, is tested every frame; one that comes to rest is
+  // classified once, and settles when it lies clear of the edges.
+  if (!same && !viewsMoved) {
+    r._classified = false;
+    r._settled = false;
+  } else if (!r._classified || viewsMoved) {
+    r._classified = true;
+    r._settled = Settled(culled, bit, bounds);
+  }
+  r._tested = true;
+  r._testedCulled = culled;
+  r._testedLayer = bit;
+  r._testedBounds = bounds;
+  if (inView != r._visible) _turned.push_back(&r);
+  r._visible = inView;
 }
 
 void RenderSystem::NotifyVisibilityChanges() {

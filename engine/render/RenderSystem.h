@@ -68,6 +68,8 @@ class RenderSystem : public Subsystem {
   // --- Used by the render components -------------------------------------------------------------
   void AddRenderable(Renderable& r);
   void RemoveRenderable(Renderable& r);
+  // Lists a registered part for the next visibility pass (one whose bounds follow its transform changed).
+  void Wake(Renderable& r);
   void AddCamera(Camera& c);
   void RemoveCamera(Camera& c);
   // The uploaded copy of a CPU mesh (uploaded on first use; needs a display).
@@ -98,6 +100,11 @@ class RenderSystem : public Subsystem {
   // Tests each renderable that moved or lies near the edge of a view (every one when the views moved
   // too far from the reference views), and lists those that turned in _turned.
   void TestRenderables(bool viewsMoved);
+  // Tests one part: a part that kept its bounds and settled is left as it is unless the views moved.
+  void Test(Renderable& r, bool viewsMoved);
+  // Whether a part must be tested at the next pass even if nothing tells it changed.
+  static bool KeepsAwake(const Renderable& r);
+
   // Whether a part's answer holds as long as the views stay within reach of the reference views.
   bool Settled(bool culled, std::uint32_t layer, const Aabb& bounds) const;
   // Works out which objects came into or left view and tells their components: over every part after
@@ -116,6 +123,9 @@ class RenderSystem : public Subsystem {
   Scene* _engine = nullptr;
 
   std::vector<Renderable*> _renderables;  // registration order
+  // The parts the next pass tests when the views stay put: those whose bounds do not follow their transform,
+  // those not settled, and those whose transform or bounds changed since their last test.
+  std::vector<Renderable*> _awake;
   std::vector<Camera*> _cameras;
   std::vector<OverlayLayer*> _overlays;
   std::vector<Tracked> _tracked;  // objects with a visibility state, first seen first

@@ -13,4 +13,8 @@ void Renderable::OnDisable() {
   if (RenderSystem* system = scene().system<RenderSystem>()) system->RemoveRenderable(*this);
 }
 
+void Renderable::BoundsChanged() {
+  if (_system) _system->Wake(*this);
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/OrthoCamera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TransformWatcher.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ struct DrawContext {
   const OrthoCamera& camera;
 };
 
-class Renderable : public Component {
+class Renderable : public Component, private TransformWatcher {
  public:
   // Subclasses that override these must call them.
   void OnEnable() override;
@@ -30,8 +31,12 @@ class Renderable : public Component {
   // World-space bounds used for culling and visibility. False when the part is never culled (a
   // backdrop covers every view; particles wander off their emitter).
   virtual bool WorldBounds(Aabb& out) const = 0;
-  // Whether this part makes its object visible (OnBecameVisible / OnBecameInvisible).
+  // Whether this part makes its object visible (OnBecameVisible / OnBecameInvisible). Fixed for the part's life.
   virtual bool reportsVisibility() const { return true; }
+  // Whether the world bounds change only when the object's world matrix or layer does, or when the part
+  // says so (BoundsChanged). Such a part is tested for visibility only after a change, not at every pass.
+  // Fixed for the part's life.
+  virtual bool boundsFollowTransform() const { return false; }
   // Queues the part's drawing between the renderer's BeginCamera and EndCamera.
   virtual void Draw(DrawContext& context) = 0;
   // Queues the part as a shadow caster only: it is out of the camera's view, but near enough up the light
@@ -41,8 +46,16 @@ class Renderable : public Component {
   // True while some camera saw it at the last visibility pass.
   bool isVisible() const { return _visible; }
 
+ protected:
+  // A part whose bounds follow its transform calls this when they changed for another reason (a new mesh).
+  void BoundsChanged();
+
  private:
   friend class RenderSystem;
+  void WorldChanged() override { BoundsChanged(); }
+
+  RenderSystem* _system = nullptr;  // while registered
+  bool _awake = false;              // listed for the next visibility pass
   bool _visible = false;
   bool _registered = false;
   // What the last visibility pass tested: a part whose bounds and layer are as they were, and whose answer

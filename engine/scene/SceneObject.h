@@ -36,7 +36,11 @@ class SceneObject {
 
   int layer() const { return _layer; }
   const std::string& layerName() const;
-  void SetLayer(int layer) { _layer = layer; }
+  void SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    _transform.TellWatchers();
+  }
 
   Transform& transform() { return _transform; }
   const Transform& transform() const { return _transform; }

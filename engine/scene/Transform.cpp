@@ -40,6 +40,9 @@ void Transform::Touch() {
 
 void Transform::Invalidate() {
   if (_cached == 0) return;
+  // A watcher hears of a change once after each read of the world matrix: while the matrix stays dirty,
+  // nobody has read the value it would differ from.
+  if (_cached & kMatrix) TellWatchers();
   _cached = 0;
   struct Visit {
     const Transform* transform;
@@ -55,9 +58,29 @@ void Transform::Invalidate() {
     }
     Transform* child = visit.transform->_children[visit.next++];
     if (child->_cached == 0) continue;
+    if (child->_cached & kMatrix) child->TellWatchers();
     child->_cached = 0;
     pending.Push({child, 0});
   }
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  watcher._nextWatcher = _watchers;
+  _watchers = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  for (TransformWatcher** link = &_watchers; *link; link = &(*link)->_nextWatcher) {
+    if (*link == &watcher) {
+      *link = watcher._nextWatcher;
+      watcher._nextWatcher = nullptr;
+      return;
+    }
+  }
+}
+
+void Transform::TellWatchers() const {
+  for (TransformWatcher* w = _watchers; w; w = w->_nextWatcher) w->WorldChanged();
 }
 
 template <class Compute>

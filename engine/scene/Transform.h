@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/TransformWatcher.h"
 
 namespace engine {
 
@@ -63,6 +64,13 @@ class Transform {
   // poses (physics) can tell cheaply whether anything moved.
   unsigned long long changeStamp() const;
 
+  // Watchers hear when the world matrix may have changed since it was last read (TransformWatcher). A
+  // watcher must be removed before it or the transform goes.
+  void AddWatcher(TransformWatcher& watcher);
+  void RemoveWatcher(TransformWatcher& watcher);
+  // Tells the watchers that what they mirror changed although the pose did not (the object's layer).
+  void TellWatchers() const;
+
  private:
   // What of the world pose is cached and clean. A clean part of a child implies the same part of its
   // parent is clean too, so a dirty transform's subtree is all dirty.
@@ -80,6 +88,7 @@ class Transform {
   Vec3 _localScale{1.0f};
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  TransformWatcher* _watchers = nullptr;
   unsigned long long _stamp = 0;
   mutable std::uint8_t _cached = 0;
   mutable Mat4 _world{1.0f};

@@ -150,6 +150,8 @@ TEST_F(VisibilityTest, WhatMovesThroughItsParentsOrChangesLayerIsTestedAgain) {
       {"and back", [&] { rig.transform().SetRotation(Quat(1, 0, 0, 0)); }},
       {"the box goes to a hidden layer", [&] { box.SetLayer(hidden); }},
       {"and comes back", [&] { box.SetLayer(0); }},
+      {"the box loses its mesh", [&] { box.GetComponent<MeshRenderer>()->SetMesh(MeshKind::None); }},
+      {"and gets one again", [&] { box.GetComponent<MeshRenderer>()->SetMesh(MeshKind::Box); }},
   };
   std::vector<std::string> expected{"visible"};
   for (const auto& [name, change] : steps) {
@@ -179,6 +181,51 @@ TEST_F(VisibilityTest, ASlidingAndZoomingCameraTurnsEachPartAtTheFrameItCrossesT
       box->GetComponent<MeshRenderer>()->WorldBounds(bounds);
       const bool seen = !probe->calls.empty() && probe->calls.back() == "visible";
       ASSERT_EQ(seen, view.Intersects(bounds)) << "frame " << frame << ", box at x " << box->transform().position().x;
+    }
+  }
+}
+
+TEST_F(VisibilityTest, PartsThatSpinAndWanderTurnAtTheFrameTheyCrossAnEdge) {
+  // Parts are tested again only when they moved, and a settled part that moved only a little keeps its
+  // answer: the report must still match a fresh test of every part at every frame, with the camera at rest
+  // and sliding. Spinners turn in place (as pick-ups do); wanderers drift through their carriers.
+  std::srand(11);
+  const auto uniform = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
+  struct Part {
+    SceneObject* box;
+    VisibilityProbe* probe;
+    Vec3 step;
+  };
+  std::vector<Part> parts;
+  for (int i = 0; i < 60; ++i) {
+    SceneObject& carrier = engine.CreateObject("Carrier");
+    carrier.transform().SetPosition({uniform(-5, 5), uniform(-7, 7), uniform(-2, 30)});
+    SceneObject& box = Drawn("Box", {0, 0, 0});
+    box.transform().SetParent(&carrier.transform(), false);
+    box.transform().SetLocalScale(Vec3(uniform(0.1f, 2.0f), uniform(0.1f, 2.0f), uniform(0.1f, 0.5f)));
+    const bool spins = i % 2 == 0;
+    parts.push_back({&box, &box.AddComponent<VisibilityProbe>(),
+                     spins ? Vec3(0) : Vec3(uniform(-0.03f, 0.03f), uniform(-0.03f, 0.03f), 0)});
+  }
+  for (int frame = 0; frame < 600; ++frame) {
+    if (frame >= 300) camera->transform().SetPosition({0.01f * static_cast<float>(frame - 300), 0, 0});
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      Transform& box = parts[i].box->transform();
+      if (i % 2 == 0) {
+        box.SetLocalRotation(glm::angleAxis(0.05f * static_cast<float>(frame), Vec3(0, 1, 0)));
+      } else if ((frame / 40 + i) % 3 != 0) {  // wanderers rest now and then, so that they settle
+        Transform& carrier = *box.parent();
+        carrier.SetPosition(carrier.position() + parts[i].step);
+      }
+    }
+    engine.RunFrame(kFrame);
+    const Frustum view = camera->View().ViewFrustum(camera->aspect());
+    for (const Part& part : parts) {
+      Aabb bounds;
+      part.box->GetComponent<MeshRenderer>()->WorldBounds(bounds);
+      const bool seen = !part.probe->calls.empty() && part.probe->calls.back() == "visible";
+      ASSERT_EQ(seen, view.Intersects(bounds)) << "frame " << frame << ", part at " << part.box->transform().position().x
+                                               << ", " << part.box->transform().position().y;
     }
   }
 }
