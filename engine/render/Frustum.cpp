@@ -58,6 +58,24 @@ Frustum::Side Frustum::Classify(const Aabb& box, float margin) const {
   return side;
 }
 
+double Frustum::Clearance(const Aabb& box) const {
+  double smallest = std::numeric_limits<double>::infinity();
+  for (const Vec4& p : _planes)
+    smallest = std::min(smallest, static_cast<double>(Reach(p, box)) + static_cast<double>(p.w));
+  return smallest;
+}
+
+double Frustum::BoxDrift(const Aabb& from, const Aabb& to) {
+  const auto beyondReach = [](const Aabb& box) {
+    return glm::any(glm::greaterThan(glm::max(glm::abs(box.min), glm::abs(box.max)), Vec3(kSettleReach)));
+  };
+  if (from.IsEmpty() || to.IsEmpty() || beyondReach(from) || beyondReach(to))
+    return std::numeric_limits<double>::infinity();
+  const glm::dvec3 moved = glm::max(glm::abs(glm::dvec3(to.min) - glm::dvec3(from.min)),
+                                    glm::abs(glm::dvec3(to.max) - glm::dvec3(from.max)));
+  return 1.7320509 * std::max({moved.x, moved.y, moved.z});
+}
+
 float Frustum::Drift(const Frustum& other) const {
   // Reach's float dot product of a unit normal with a corner within kSettleReach is off by at most three
   // roundings of sqrt(3) x kSettleReach; once for this frustum's answer and once for the other's.

@@ -26,6 +26,14 @@ class Frustum {
   enum class Side { Meets, Misses, Near };
   static constexpr float kSettleReach = 10000.0f;
   Side Classify(const Aabb& box, float margin) const;
+  // The smallest clearance of the box over the planes, as Classify works it out: Classify(box, m) Meets
+  // exactly when m <= Clearance and Misses exactly when m < -Clearance (for a non-empty box within
+  // kSettleReach). Non-negative exactly when Intersects holds.
+  double Clearance(const Aabb& box) const;
+  // How far the clearance of a box may change when it moves from `from` to `to`, as Drift counts a view's
+  // move: sqrt(3) times the largest change of a corner coordinate (a plane's reach is a unit normal's dot
+  // product with a corner); infinity when either box is empty or reaches beyond kSettleReach.
+  static double BoxDrift(const Aabb& from, const Aabb& to);
   // How far `other`'s planes lie from these, as a box within kSettleReach of the origin sees them: per
   // plane the change of its offset, plus the change of its normal times that reach, plus what rounding
   // may make of both; infinity when a plane is not finite.

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -156,6 +157,14 @@ void RenderSystem::UpdateVisibility(Scene& engine) {
     viewsMoved = _views[i].mask != _referenceViews[i].mask ||
                  !(_views[i].frustum.Drift(_referenceViews[i].frustum) <= kSettledMargin * 0.5f);
   if (viewsMoved) _referenceViews.assign(_views.begin(), _views.end());
+  // A change of the views' number or masks re-tests every part (viewsMoved), so only their drift counts.
+  double drift = 0.0;
+  if (_lastViews.size() == _views.size()) {
+    for (std::size_t i = 0; i < _views.size(); ++i)
+      drift = std::max(drift, static_cast<double>(_views[i].frustum.Drift(_lastViews[i].frustum)));
+  }
+  _driftOdometer += drift;
+  _lastViews.assign(_views.begin(), _views.end());
   TestRenderables(viewsMoved);
   // Nothing came into or left view unless a part turned, or parts (or their objects) came or went.
   if (_renderablesChanged) {
@@ -176,6 +185,22 @@ bool RenderSystem::Settled(bool culled, std::uint32_t layer, const Aabb& bounds)
     missesAll &= side == Frustum::Side::Misses;
   }
   return missesAll;
+}
+
+double RenderSystem::HoldDrift(std::uint32_t layer, const Aabb& bounds, bool inView) const {
+  if (bounds.IsEmpty()) return std::numeric_limits<double>::infinity();  // never in any view
+  const Vec3 reach = glm::max(glm::abs(bounds.min), glm::abs(bounds.max));
+  if (glm::any(glm::greaterThan(reach, Vec3(Frustum::kSettleReach)))) return 0.0;  // Classify's Near
+  // Seen: while one view that sees it keeps it; unseen: while every view that could see it misses it.
+  // Classify's promise for a margin of |clearance| holds while the views drift at most half of it.
+  double hold = inView ? 0.0 : std::numeric_limits<double>::infinity();
+  for (const View& v : _views) {
+    if (!(v.mask & layer)) continue;
+    const double clearance = v.frustum.Clearance(bounds);
+    if (inView && clearance >= 0.0) hold = std::max(hold, clearance * 0.5);
+    if (!inView) hold = std::min(hold, -clearance * 0.5);
+  }
+  return hold;
 }
 
 void RenderSystem::TestRenderables(bool viewsMoved) {
@@ -206,9 +231,27 @@ bool RenderSystem::KeepsAwake(const Renderable& r) { return !r.boundsFollowTrans
 void RenderSystem::Test(Renderable& r, bool viewsMoved) {
   const std::uint32_t bit = LayerBit(r.object());
   Aabb bounds;
-  const bool culled = r.WorldBounds(bounds);
-  const bool same = r._tested && culled == r._testedCulled && bit == r._testedLayer && bounds == r._testedBounds;
+  bool culled = r._testedCulled;
+  bool same = true;
+  // A part whose bounds follow its transform has the bounds it was tested with until it is told otherwise.
+  if (!r._tested || r._changed || !r.boundsFollowTransform()) {
+    culled = r.WorldBounds(bounds);
+    same = r._tested && culled == r._testedCulled && bit == r._testedLayer && bounds == r._testedBounds;
+  } else {
+    bounds = r._testedBounds;
+  }
+  r._changed = false;
   if (same && r._settled && !viewsMoved) return;
+  // The last exact answer still holds while the views and the bounds drifted less than its margin.
+  if (!viewsMoved && r._tested && culled && r._testedCulled && bit == r._testedLayer &&
+      _driftOdometer - r._heldFrom + (same ? 0.0 : Frustum::BoxDrift(r._heldBounds, bounds)) < r._holdDrift) {
+    if (!same) {
+      r._classified = false;
+      r._settled = false;
+      r._testedBounds = bounds;
+    }
+    return;
+  }
   bool inView = false;
   for (const View& v : _views) {
     if (!(v.mask & bit)) continue;
@@ -230,6 +273,9 @@ void RenderSystem::Test(Renderable& r, bool viewsMoved) {
   r._testedCulled = culled;
   r._testedLayer = bit;
   r._testedBounds = bounds;
+  r._holdDrift = culled ? HoldDrift(bit, bounds, inView) : 0.0;
+  r._heldFrom = _driftOdometer;
+  r._heldBounds = bounds;
   if (inView != r._visible) _turned.push_back(&r);
   r._visible = inView;
 }

@@ -107,6 +107,8 @@ class RenderSystem : public Subsystem {
 
   // Whether a part's answer holds as long as the views stay within reach of the reference views.
   bool Settled(bool culled, std::uint32_t layer, const Aabb& bounds) const;
+  // How far the views may drift before a part with these bounds and this answer must be tested again.
+  double HoldDrift(std::uint32_t layer, const Aabb& bounds, bool inView) const;
   // Works out which objects came into or left view and tells their components: over every part after
   // parts came or went, else only over the objects of the parts that turned.
   void NotifyVisibilityChanges();
@@ -134,6 +136,10 @@ class RenderSystem : public Subsystem {
   std::vector<View> _views;
   // The views the parts' settled answers were worked out against; kept while the views only slide.
   std::vector<View> _referenceViews;
+  // The views of the last pass, and the sum of the views' drift from pass to pass: the drift between two
+  // passes is at most the difference of the sums (Frustum::Drift obeys the triangle inequality).
+  std::vector<View> _lastViews;
+  double _driftOdometer = 0.0;
   std::vector<std::pair<SceneObject*, std::size_t>> _seen;  // object, index of its first visible part
   std::vector<SceneObject*> _seenSorted;
   std::vector<SceneObject*> _trackedSorted;

@@ -14,6 +14,7 @@ void Renderable::OnDisable() {
 }
 
 void Renderable::BoundsChanged() {
+  _changed = true;
   if (_system) _system->Wake(*this);
 }
 

@@ -56,6 +56,7 @@ class Renderable : public Component, private TransformWatcher {
 
   RenderSystem* _system = nullptr;  // while registered
   bool _awake = false;              // listed for the next visibility pass
+  bool _changed = true;             // told of a change (BoundsChanged) since its last test
   bool _visible = false;
   bool _registered = false;
   // What the last visibility pass tested: a part whose bounds and layer are as they were, and whose answer
@@ -66,6 +67,11 @@ class Renderable : public Component, private TransformWatcher {
   bool _testedCulled = false;
   std::uint32_t _testedLayer = 0;
   Aabb _testedBounds;
+  // The answer of the last exact test (of _heldBounds) holds while the views' drift since then (the render
+  // system's drift odometer read _heldFrom) plus the bounds' own drift stays below _holdDrift.
+  double _holdDrift = 0.0;
+  double _heldFrom = 0.0;
+  Aabb _heldBounds;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -143,6 +145,40 @@ TEST(Frustum, ASettledAnswerHoldsWhileTheViewDriftsWithinHalfTheMargin) {
   }
   EXPECT_GT(settled, 10000) << "most boxes are clear of the edges";
   EXPECT_GT(checked, 1000000) << "and the views drifted for a while before leaving the margin";
+}
+
+// A part's own margin: where Classify turns from Meets to Near and from Near to Misses, so that Classify's
+// promise holds for it; and how far a moved box's clearance may have gone.
+TEST(Frustum, ClearanceIsTheMarginAtWhichClassifyTurns) {
+  OrthoCamera c;
+  c.position = {1, 8, -6};
+  c.rotation = glm::angleAxis(glm::radians(40.0f), Vec3(1, 0, 0));
+  const Frustum f = c.ViewFrustum(0.5625f);
+  std::srand(3);
+  const auto uniform = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
+  for (int i = 0; i < 2000; ++i) {
+    const Vec3 centre = c.position + c.Right() * uniform(-12, 12) + c.Up() * uniform(-15, 15) + c.Forward() * uniform(-5, 60);
+    const Aabb box = Aabb::FromCenterExtents(centre, Vec3(uniform(0.01f, 2), uniform(0.01f, 2), uniform(0.01f, 2)));
+    const double clearance = f.Clearance(box);
+    ASSERT_EQ(f.Intersects(box), clearance >= 0.0) << i;
+    // The float margins just below and just above the clearance's size.
+    float below = static_cast<float>(std::abs(clearance));
+    while (below > 0.0f && static_cast<double>(below) >= std::abs(clearance)) below = std::nextafter(below, 0.0f);
+    float above = below;
+    while (static_cast<double>(above) <= std::abs(clearance)) above = std::nextafter(above, 1e9f);
+    EXPECT_EQ(f.Classify(box, below), clearance >= 0.0 ? Frustum::Side::Meets : Frustum::Side::Misses) << i;
+    EXPECT_EQ(f.Classify(box, above), Frustum::Side::Near) << i;
+
+    const Aabb moved = Aabb::FromCenterExtents(centre + Vec3(uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f), 0),
+                                               box.Extents() * uniform(0.8f, 1.2f));
+    EXPECT_LE(std::abs(f.Clearance(moved) - clearance), Frustum::BoxDrift(box, moved) + 1e-4) << i;
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  const Aabb unit = Aabb::FromCenterExtents(Vec3(1, 2, 3), Vec3(0.5f));
+  EXPECT_NEAR(Frustum::BoxDrift(unit, Aabb::FromCenterExtents(Vec3(1.2f, 2, 3), Vec3(0.5f))), 0.2 * std::sqrt(3.0), 1e-6);
+  EXPECT_EQ(Frustum::BoxDrift(unit, Aabb{}), inf) << "an empty box";
+  EXPECT_EQ(Frustum::BoxDrift(Aabb::FromCenterExtents(Vec3(2 * Frustum::kSettleReach, 0, 0), Vec3(1)), unit), inf)
+      << "beyond the reach rounding is counted for";
 }
 
 TEST(Aabb, TransformedBoxHoldsTheRotatedCorners) {
