@@ -157,11 +157,13 @@ void RenderSystem::UpdateVisibility(Scene& engine) {
     viewsMoved = _views[i].mask != _referenceViews[i].mask ||
                  !(_views[i].frustum.Drift(_referenceViews[i].frustum) <= kSettledMargin * 0.5f);
   if (viewsMoved) _referenceViews.assign(_views.begin(), _views.end());
-  // A change of the views' number or masks re-tests every part (viewsMoved), so only their drift counts.
-  double drift = 0.0;
-  if (_lastViews.size() == _views.size()) {
-    for (std::size_t i = 0; i < _views.size(); ++i)
-      drift = std::max(drift, static_cast<double>(_views[i].frustum.Drift(_lastViews[i].frustum)));
+  // A change of the views' number or masks counts as a drift beyond every part's hold (HoldDrift).
+  constexpr double kViewsChanged = 1.0e9;
+  double drift = _lastViews.size() == _views.size() ? 0.0 : kViewsChanged;
+  for (std::size_t i = 0; i < _views.size() && drift < kViewsChanged; ++i) {
+    drift = _views[i].mask != _lastViews[i].mask
+                ? kViewsChanged
+                : std::max(drift, static_cast<double>(_views[i].frustum.Drift(_lastViews[i].frustum)));
   }
   _driftOdometer += drift;
   _lastViews.assign(_views.begin(), _views.end());
@@ -188,7 +190,9 @@ bool RenderSystem::Settled(bool culled, std::uint32_t layer, const Aabb& bounds)
 }
 
 double RenderSystem::HoldDrift(std::uint32_t layer, const Aabb& bounds, bool inView) const {
-  if (bounds.IsEmpty()) return std::numeric_limits<double>::infinity();  // never in any view
+  // Never more than the reach, so that a change of the views' number or masks ends every hold.
+  constexpr double kLongest = Frustum::kSettleReach;
+  if (bounds.IsEmpty()) return kLongest;  // never in any view
   const Vec3 reach = glm::max(glm::abs(bounds.min), glm::abs(bounds.max));
   if (glm::any(glm::greaterThan(reach, Vec3(Frustum::kSettleReach)))) return 0.0;  // Classify's Near
   // Seen: while one view that sees it keeps it; unseen: while every view that could see it misses it.
@@ -200,7 +204,7 @@ double RenderSystem::HoldDrift(std::uint32_t layer, const Aabb& bounds, bool inV
     if (inView && clearance >= 0.0) hold = std::max(hold, clearance * 0.5);
     if (!inView) hold = std::min(hold, -clearance * 0.5);
   }
-  return hold;
+  return std::min(hold, kLongest);
 }
 
 void RenderSystem::TestRenderables(bool viewsMoved) {
@@ -243,8 +247,9 @@ void RenderSystem::Test(Renderable& r, bool viewsMoved) {
   r._changed = false;
   if (same && r._settled && !viewsMoved) return;
   // The last exact answer still holds while the views and the bounds drifted less than its margin.
-  if (!viewsMoved && r._tested && culled && r._testedCulled && bit == r._testedLayer &&
-      _driftOdometer - r._heldFrom + (same ? 0.0 : Frustum::BoxDrift(r._heldBounds, bounds)) < r._holdDrift) {
+  const bool held = r._tested && culled && r._testedCulled && bit == r._testedLayer &&
+                    _driftOdometer - r._heldFrom + (same ? 0.0 : Frustum::BoxDrift(r._heldBounds, bounds)) < r._holdDrift;
+  if (held && !viewsMoved) {
     if (!same) {
       r._classified = false;
       r._settled = false;
@@ -252,13 +257,18 @@ void RenderSystem::Test(Renderable& r, bool viewsMoved) {
     }
     return;
   }
-  bool inView = false;
-  for (const View& v : _views) {
-    if (!(v.mask & bit)) continue;
-    if (!culled || (!bounds.IsEmpty() && v.frustum.Intersects(bounds))) {
-      inView = true;
-      break;
+  bool inView = held && r._visible;
+  if (!held) {
+    for (const View& v : _views) {
+      if (!(v.mask & bit)) continue;
+      if (!culled || (!bounds.IsEmpty() && v.frustum.Intersects(bounds))) {
+        inView = true;
+        break;
+      }
     }
+    r._holdDrift = culled ? HoldDrift(bit, bounds, inView) : 0.0;
+    r._heldFrom = _driftOdometer;
+    r._heldBounds = bounds;
   }
   // A part that keeps moving, or rests near an edge, is tested every frame; one that comes to rest is
   // classified once, and settles when it lies clear of the edges.
@@ -273,9 +283,6 @@ void RenderSystem::Test(Renderable& r, bool viewsMoved) {
   r._testedCulled = culled;
   r._testedLayer = bit;
   r._testedBounds = bounds;
-  r._holdDrift = culled ? HoldDrift(bit, bounds, inView) : 0.0;
-  r._heldFrom = _driftOdometer;
-  r._heldBounds = bounds;
   if (inView != r._visible) _turned.push_back(&r);
   r._visible = inView;
 }
