@@ -33,6 +33,7 @@ SceneObject* BlobShadow::Target() const {
 }
 
 void BlobShadow::Update() {
+  if (const auto* render = scene().system<RenderSystem>(); render && render->neverDraws()) return;
   SceneObject* target = Target();
   _shown = false;
   if (!target || !target->activeInHierarchy()) return;

@@ -2,7 +2,9 @@
 // A soft dark disc on the ground under a target (the ball), fading and widening as the target rises.
 // It finds the ground through the engine's GroundProbe service; without one it lies `restHeight`
 // below the target. Put it on a child of the target or on its own object: it ignores its own
-// transform and places itself every frame.
+// transform and places itself every frame. It lies on the ground, not where its object is, so it never
+// makes its object visible (OnBecameVisible); nothing but drawing reads where it lies, so a run that
+// never draws leaves it unplaced.
 //
 // Content fields (defaults in brackets):
 //   target       the object it shadows; null means the parent  [null]
@@ -35,6 +37,7 @@ class BlobShadow : public Renderable {
   void Update() override;
 
   bool WorldBounds(Aabb& out) const override;
+  bool reportsVisibility() const override { return false; }
   void Draw(DrawContext& context) override;
 
  private:

@@ -13,7 +13,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PhysicsGroundProbe.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -75,6 +77,43 @@ TEST_F(BlobShadowTest, FollowsTheGroundUnderAStillTargetWhateverMovesThere) {
     ASSERT_TRUE(y.has_value()) << steps[i].first;
     // The dropped ball lies on the floor by then: the shadow is on its top, not where it was dropped.
     EXPECT_NEAR(*y, *expected[i], 0.02f) << steps[i].first;
+  }
+}
+
+// The disc lies on the ground in plain view of the camera, yet it never makes its object visible; and since
+// only drawing reads where it lies, a run that never draws leaves it unplaced.
+TEST(BlobShadow, NeverMakesItsObjectVisibleAndARunThatNeverDrawsLeavesItUnplaced) {
+  class Seen : public Component {
+   public:
+    void OnBecameVisible() override { ++calls; }
+    void OnBecameInvisible() override { ++calls; }
+    int calls = 0;
+  };
+  for (const bool neverDraws : {false, true}) {
+    SCOPED_TRACE(neverDraws ? "never draws" : "draws");
+    Engine engine;
+    auto& physics = engine.AddSystem(std::make_unique<PhysicsSystem>(engine));
+    engine.AddSystem(std::make_unique<RenderSystem>());
+    if (neverDraws) engine.system<RenderSystem>()->SetNeverDraws();
+    PhysicsGroundProbe ground(physics);
+    engine.Provide<GroundProbe>(&ground);
+    engine.StartEmptyScene("Shadows");
+    SceneObject& eye = engine.CreateObject("Eye");
+    eye.transform().SetPosition({0, 10, 0});
+    eye.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)));  // looking down
+    eye.AddComponent<Camera>().SetOrthographicSize(5.0f);
+    SceneObject& floor = engine.CreateObject("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    SceneObject& gem = engine.CreateObject("Gem");
+    gem.transform().SetPosition({0, 0.5f, 0});
+    SceneObject& shadowObject = engine.CreateObject("Shadow");
+    BlobShadow& shadow = shadowObject.AddComponent<BlobShadow>();
+    shadow.SetTarget(&gem);
+    const Seen& seen = shadowObject.AddComponent<Seen>();
+    for (int f = 0; f < 10; ++f) engine.RunFrame(kFrame);
+    EXPECT_EQ(shadow.onGround(), !neverDraws);
+    EXPECT_EQ(seen.calls, 0);
   }
 }
 
