@@ -1,6 +1,6 @@
 #pragma once
 // A JSON document stored in one file of the data directory, read once when its owner opens and
-// rewritten whole (atomically) on every change. A file that cannot be read or understood is moved
+// rewritten whole (atomically) when it changes. A file that cannot be read or understood is moved
 // aside with its bytes kept, reported as an error, and never overwritten.
 #include <filesystem>
 #include <functional>
