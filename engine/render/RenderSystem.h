@@ -97,10 +97,11 @@ class RenderSystem : public Subsystem {
     bool operator==(const View&) const = default;
   };
   void UpdateVisibility(Scene& engine);
-  // Tests each renderable that moved or lies near the edge of a view (every one when the views moved
-  // too far from the reference views), and lists those that turned in _turned.
+  // Tests the awake parts (every part when the views moved too far from the reference views), and lists
+  // those that turned in _turned.
   void TestRenderables(bool viewsMoved);
-  // Tests one part: a part that kept its bounds and settled is left as it is unless the views moved.
+  // Tests one part: one that kept its bounds and settled is left as it is unless the views moved; one whose
+  // last exact answer still holds (HoldDrift) keeps it; any other gets an exact test.
   void Test(Renderable& r, bool viewsMoved);
   // Whether a part must be tested at the next pass even if nothing tells it changed.
   static bool KeepsAwake(const Renderable& r);
