@@ -101,7 +101,7 @@ class VorbisDecoder final : public ClipDecoder {
 
 }  // namespace
 
-std::unique_ptr<ClipDecoder> ClipDecoder::Open(const std::filesystem::path& file, std::string& problem) {
+std::unique_ptr<ClipDecoder> OpenBrowserDecoder(const std::filesystem::path& file, std::string& problem) {
   File f(std::fopen(file.c_str(), "rb"));
   char magic[4] = {};
   if (!f || std::fread(magic, 1, sizeof magic, f.get()) != sizeof magic) {
@@ -127,5 +127,11 @@ std::unique_ptr<ClipDecoder> ClipDecoder::Open(const std::filesystem::path& file
   problem = "neither a WAV nor an Ogg Vorbis file";
   return nullptr;
 }
+
+#ifdef __EMSCRIPTEN__
+std::unique_ptr<ClipDecoder> ClipDecoder::Open(const std::filesystem::path& file, std::string& problem) {
+  return OpenBrowserDecoder(file, problem);
+}
+#endif
 
 }  // namespace engine::detail

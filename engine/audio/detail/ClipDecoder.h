@@ -10,7 +10,7 @@ namespace engine::detail {
 
 class ClipDecoder {
  public:
-  // The decoder of the file, its header read; null with `problem` saying why it cannot be read.
+  // The platform's decoder of the file, its header read; null with `problem` saying why it cannot be read.
   static std::unique_ptr<ClipDecoder> Open(const std::filesystem::path& file, std::string& problem);
   virtual ~ClipDecoder() = default;
 
@@ -29,5 +29,8 @@ class ClipDecoder {
   int _sampleRate = 0;
   int _channels = 0;
 };
+
+// The browser's decoder, as Open there. The native tests check it against libsndfile's.
+std::unique_ptr<ClipDecoder> OpenBrowserDecoder(const std::filesystem::path& file, std::string& problem);
 
 }  // namespace engine::detail
