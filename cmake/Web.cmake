@@ -71,4 +71,6 @@ function(tiltscape_web_page target)
     -sMINIFY_HTML=0
     -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=callMain,ccall,UTF8ToString)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js)
+  # emscripten's JavaScript tools need Debian's node modules, which a node from elsewhere does not look for.
+  set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 endfunction()
