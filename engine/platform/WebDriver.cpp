@@ -4,12 +4,12 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/input/Accelerometer.h"
+#include "engine/input/DeviceMotion.h"
 #include "engine/platform/DesktopDriver.h"
 #include "engine/platform/Engine.h"
 #include "engine/ui/Button.h"
@@ -19,7 +19,6 @@
 namespace engine {
 namespace {
 
-constexpr double kStandardGravity = 9.80665;
 // Without a reading for this long the phone is taken to have stopped sending (or never sent): the
 // simulated pose steers again.
 constexpr double kMotionTimeoutMs = 500.0;
@@ -61,26 +60,13 @@ struct Browser {
 
 Browser* g_browser = nullptr;  // the page runs one game; its hooks and callbacks reach it here
 
-// A reading of the W3C's accelerationIncludingGravity (m/s^2, device axes) in the game's convention: in g,
-// the sign turned so that lying flat face up reads (0, 0, -1); iOS reports the opposite sign. The device's
-// axes are turned into the screen's when the screen is rotated (the game's x runs to the screen's right).
-Vec3 GameReading(double x, double y, double z, bool ios, int screenAngleDegrees) {
-  const double sign = ios ? 1.0 : -1.0;
-  Vec3 g(static_cast<float>(sign * x / kStandardGravity), static_cast<float>(sign * y / kStandardGravity),
-         static_cast<float>(sign * z / kStandardGravity));
-  const float a = glm::radians(static_cast<float>(screenAngleDegrees));
-  const float c = std::cos(a), s = std::sin(a);
-  return Vec3(g.x * c - g.y * s, g.x * s + g.y * c, g.z);
-}
-
 EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* data) {
   auto& browser = *static_cast<Browser*>(data);
-  const double x = e->accelerationIncludingGravityX, y = e->accelerationIncludingGravityY,
-               z = e->accelerationIncludingGravityZ;
-  // Browsers without a sensor send empty readings (NaN here, or zeros).
-  if (std::isnan(x) || std::isnan(y) || std::isnan(z) || (x == 0.0 && y == 0.0 && z == 0.0)) return EM_FALSE;
   const int angle = EM_ASM_INT({ return (screen.orientation && screen.orientation.angle) || window.orientation || 0; });
-  browser.motion.SetReading(GameReading(x, y, z, browser.ios, angle), emscripten_get_now());
+  // emscripten leaves a field the browser did not send as NaN.
+  if (const std::optional<Vec3> g = FromDeviceMotion(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
+                                                     e->accelerationIncludingGravityZ, browser.ios, angle))
+    browser.motion.SetReading(*g, emscripten_get_now());
   return EM_FALSE;
 }
 
