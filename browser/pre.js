@@ -1,5 +1,6 @@
 // Runs inside the game's module before it starts: the data folder is the browser's IndexedDB (loaded
-// before main, written through after each save), and the page may resume the audio once it is allowed.
+// before main, written through after each save), and the sound is resumed once the browser allows it and
+// held while the page is hidden.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // The game keeps its data in $XDG_DATA_HOME/tiltscape.
@@ -31,11 +32,23 @@ Module.saveData = function () {
   });
 };
 
-// Browsers start audio only after a gesture: the page calls this on taps.
-Module.resumeAudio = function () {
+// The browser's audio contexts behind OpenAL's.
+function eachAudioContext(action) {
   if (typeof AL === 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var context = AL.contexts[id];
-    if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
+    if (context && context.audioCtx) action(context.audioCtx);
   }
+}
+
+// Browsers start audio only after a gesture: the page calls this on taps.
+Module.resumeAudio = function () {
+  eachAudioContext(function (audio) { if (audio.state === 'suspended') audio.resume(); });
 };
+
+// A hidden page runs no frames, so nothing refills a song's buffers: the sound stops with the game and goes
+// on when the page shows again.
+document.addEventListener('visibilitychange', function () {
+  if (document.hidden) eachAudioContext(function (audio) { if (audio.state === 'running') audio.suspend(); });
+  else Module.resumeAudio();
+});
