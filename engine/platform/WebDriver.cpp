@@ -109,6 +109,7 @@ void RunInBrowser(Engine& engine, DesktopDriver& display, WebOptions options) {
   }
   emscripten_set_visibilitychange_callback(&browser, EM_FALSE, OnVisibility);
   browser.lastFrameMs = emscripten_get_now();
+  EM_ASM({ Module.framesRun = true; });  // the page tells a running game from one that could not start
   // Every animation frame of the page; the call unwinds main and never comes back.
   emscripten_set_main_loop_arg(Frame, &browser, 0, EM_TRUE);
 }
