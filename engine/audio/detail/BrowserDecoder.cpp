@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/types.h>
 
 namespace engine::detail {
 namespace {
@@ -19,6 +20,15 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Past a chunk of `bytes`; false when it runs over the end (a damaged header). off_t, not long: a chunk size
+// near 4 GB would turn a 32-bit long negative and send the walk backwards.
+bool Skip(std::FILE* file, uint64_t bytes) {
+  const off_t at = ftello(file);
+  if (fseeko(file, 0, SEEK_END) != 0) return false;
+  const off_t end = ftello(file);
+  return at >= 0 && static_cast<uint64_t>(end - at) >= bytes && fseeko(file, at + static_cast<off_t>(bytes), SEEK_SET) == 0;
+}
 
 class WavDecoder final : public ClipDecoder {
  public:
@@ -43,13 +53,13 @@ class WavDecoder final : public ClipDecoder {
         _channels = Le16(fmt + 2);
         _sampleRate = static_cast<int>(Le32(fmt + 4));
         format = true;
-        if (std::fseek(file.get(), static_cast<long>(size - sizeof fmt + (size & 1)), SEEK_CUR) != 0) break;
+        if (!Skip(file.get(), size - sizeof fmt + (size & 1))) break;
       } else if (std::memcmp(chunk, "data", 4) == 0 && format) {
         _frames = _channels > 0 ? size / (2 * _channels) : 0;
-        _dataStart = std::ftell(file.get());
+        _dataStart = ftello(file.get());
         _file = std::move(file);
         return true;
-      } else if (std::fseek(file.get(), static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
+      } else if (!Skip(file.get(), static_cast<uint64_t>(size) + (size & 1))) {
         break;
       }
     }
@@ -58,7 +68,7 @@ class WavDecoder final : public ClipDecoder {
   }
 
   bool Rewind(std::string& problem) override {
-    if (std::fseek(_file.get(), _dataStart, SEEK_SET) == 0) return true;
+    if (fseeko(_file.get(), _dataStart, SEEK_SET) == 0) return true;
     problem = std::strerror(errno);
     return false;
   }
@@ -72,7 +82,7 @@ class WavDecoder final : public ClipDecoder {
 
  private:
   File _file;
-  long _dataStart = 0;
+  off_t _dataStart = 0;
 };
 
 class VorbisDecoder final : public ClipDecoder {

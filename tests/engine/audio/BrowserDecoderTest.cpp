@@ -95,6 +95,8 @@ TEST(BrowserDecoder, RefusesWhatItCannotPlaySayingWhy) {
       {"header-only.wav", riff, "without a format"},
       {"eight-bit.wav", riff + pcm8 + std::string("data\0\0\0\0", 8), "not 16-bit PCM"},
       {"no-samples.wav", riff + std::string("LIST\x04\0\0\0abcd", 12) + pcm16, "without samples"},
+      {"huge-chunk.wav", riff + std::string("JUNK\xf8\xff\xff\xff", 8) + pcm16 + std::string("data\0\0\0\0", 8),
+       "without a format"},
       {"broken.ogg", "OggS" + std::string(60, '\x01'), "not Vorbis, or damaged"},
   };
   test::ScratchDir dir;
