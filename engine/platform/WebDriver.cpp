@@ -19,34 +19,24 @@
 namespace engine {
 namespace {
 
-// Without a reading for this long the phone is taken to have stopped sending (or never sent): the
-// simulated pose steers again.
-constexpr double kMotionTimeoutMs = 500.0;
 // A page that comes back from the background asks for one long frame; the game gets at most this.
 constexpr float kLongestFrameSeconds = 0.1f;
 
-// Device motion while it arrives, else the display's simulated pose.
+// The latest device-motion reading, held until the next as a sensor's is; the display's simulated pose
+// until the first arrives (a browser without motion never sends one).
 class BrowserAccelerometer final : public Accelerometer {
  public:
   explicit BrowserAccelerometer(const DesktopTilt& fallback) : _fallback(fallback) {}
 
-  void SetReading(const Vec3& g, double nowMs) {
+  void SetReading(const Vec3& g) {
     if (!_reading) LogInfo("input: device motion steers");
     _reading = g;
-    _readAtMs = nowMs;
-  }
-  void Expire(double nowMs) {
-    if (_reading && nowMs - _readAtMs > kMotionTimeoutMs) {
-      _reading.reset();
-      LogInfo("input: no device motion, the keys, the mouse and a finger's drag steer");
-    }
   }
   Vec3 acceleration() const override { return _reading ? *_reading : _fallback.acceleration(); }
 
  private:
   const DesktopTilt& _fallback;
   std::optional<Vec3> _reading;
-  double _readAtMs = 0.0;
 };
 
 struct Browser {
@@ -66,7 +56,7 @@ EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* data) {
   // emscripten leaves a field the browser did not send as NaN.
   if (const std::optional<Vec3> g = FromDeviceMotion(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
                                                      e->accelerationIncludingGravityZ, browser.ios, angle))
-    browser.motion.SetReading(*g, emscripten_get_now());
+    browser.motion.SetReading(*g);
   return EM_FALSE;
 }
 
@@ -85,7 +75,6 @@ void Frame(void* data) {
   const double now = emscripten_get_now();
   const float dt = std::clamp(static_cast<float>((now - browser.lastFrameMs) / 1000.0), 0.0f, kLongestFrameSeconds);
   browser.lastFrameMs = now;
-  browser.motion.Expire(now);
   // The page keeps the CSS safe-area insets (top, right, bottom, left) in Module.safeArea.
   const auto inset = [](int side) { return static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[$0]; }, side)); };
   browser.display.SetSafeAreaInsets(Vec2(inset(3), inset(0)), Vec2(inset(1), inset(2)));

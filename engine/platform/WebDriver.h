@@ -1,7 +1,8 @@
 #pragma once
 // Runs the engine in a browser page. The page's animation frames drive the display's frames (the browser
-// owns the loop: nothing blocks). The phone's device motion steers as the accelerometer while it arrives;
-// without it the display's simulated pose does (keys, mouse, a finger's drag). The page's safe-area insets
+// owns the loop: nothing blocks). The phone's device motion steers as the accelerometer once it arrives;
+// until then (a computer's browser sends none) the display's simulated pose does (keys, mouse, a finger's
+// drag). The page's safe-area insets
 // feed the Screen, a hidden page presses the pause button, and the page reads the run through test hooks
 // (framesShown, report, button rectangles; see browser/shell.html).
 #include <functional>
