@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -48,8 +49,17 @@ bool ParseDecimal(std::string_view text, double& out) {
   const std::size_t point = text.find('.');
   if (!Digits(text.substr(0, point)) || (point != std::string_view::npos && !Digits(text.substr(point + 1))))
     return false;
+#ifdef __EMSCRIPTEN__
+  // The web toolchain's C++ library reads no floating-point numbers with from_chars. The text is plain
+  // digits, which strtod reads the same in the C locale the game keeps.
+  const std::string digits(text);
+  char* end = nullptr;
+  out = std::strtod(digits.c_str(), &end);
+  return end == digits.c_str() + digits.size() && std::isfinite(out);
+#else
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+#endif
 }
 
 // A whole number from `min` to `max`, written in plain decimal digits.

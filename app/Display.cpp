@@ -9,6 +9,9 @@
 #include "engine/platform/DesktopDriver.h"
 #include "engine/platform/Engine.h"
 #include "engine/storage/Settings.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebDriver.h"
+#endif
 
 namespace app {
 
@@ -56,6 +59,14 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
   desktop.display.antialiasing = StoredOrChosenAntialiasing(options, engine.service<engine::Settings>());
   // The simulated pose steers, unless a tilt timeline does.
   desktop.driveAccelerometer = !options.headless && options.tiltPath.empty() && !options.autopilot;
+#ifdef __EMSCRIPTEN__
+  // A page's canvas keeps the context it was first given, so auto cannot look at the renderer and then
+  // start again with samples; the canvas is drawn at the device's pixel ratio, which keeps edges fine.
+  if (desktop.display.antialiasing == engine::Antialiasing::Auto) desktop.display.antialiasing = engine::Antialiasing::Off;
+  // The browser driver steers with device motion, and with a finger's drag where there is none.
+  desktop.driveAccelerometer = false;
+  desktop.tilt.touchDrags = true;
+#endif
   if (options.headless) {
     // A headless screenshot: the phone-sized frame, fixed frame time, no window.
     desktop.fixedFrameTime = true;
@@ -75,5 +86,16 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
 }
 
 bool RunDisplay(engine::DesktopDriver& driver) { return driver.Run(); }
+
+#ifdef __EMSCRIPTEN__
+void RunInPage(engine::Engine& engine, engine::DesktopDriver& driver, const Options& options,
+               std::function<std::string()> report) {
+  engine::WebOptions web;
+  web.steer = options.tiltPath.empty() && !options.autopilot;
+  web.pauseButton = "BtnPause";  // the level HUD's
+  web.report = std::move(report);
+  engine::RunInBrowser(engine, driver, std::move(web));
+}
+#endif
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // The window (or offscreen display) side of the executable: the desktop driver of windowed and screenshot
 // runs.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,5 +21,10 @@ bool NeedsDisplay(const Options& options);
 std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error);
 // Runs frames until the window closes or the screenshot is saved. False when the screenshot failed.
 bool RunDisplay(engine::DesktopDriver& driver);
+#ifdef __EMSCRIPTEN__
+// Hands the frames to the page (the browser driver) and does not return; `report` gives the page's report.
+void RunInPage(engine::Engine& engine, engine::DesktopDriver& driver, const Options& options,
+               std::function<std::string()> report);
+#endif
 
 }  // namespace app

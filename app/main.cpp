@@ -149,7 +149,11 @@ int main(int argc, char** argv) {
   }
 
   if (display) {
+#ifdef __EMSCRIPTEN__
+    app::RunInPage(engine, *display, *options, [&] { return app::BuildReport(engine, events.counts()).dump(); });
+#else
     app::RunDisplay(*display);
+#endif
   } else {
     if (auto* render = engine.system<engine::RenderSystem>()) render->SetNeverDraws();
     engine::RunHeadless(engine, options->seconds, options->fps);

@@ -56,7 +56,7 @@ void DesktopTilt::Update(const InputState& input, float dt) {
   targetPitch += ApplyDeadZone(stick.y, _tuning.stickDeadZone) * key;
 
   for (const PointerEvent& e : input.pointerEvents()) {
-    if (e.id != 0) continue;  // the mouse; touches are taps
+    if (e.id != 0 && !(_tuning.touchDrags && e.id == 1)) continue;  // the mouse; touches are taps
     if (e.type == PointerEvent::Type::Down) {
       _dragDown = true;
       _dragActive = false;

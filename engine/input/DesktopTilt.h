@@ -8,8 +8,8 @@
 // screen), roll tips the right edge down (the ball rolls right).
 //
 // Keys and stick set a held tilt that the pose eases towards, and back to flat when released. A drag
-// with the left mouse button tilts by how far the pointer moved from where it went down (up and right
-// tip the top and right edges down). A controller accelerometer gives the base pose, so tilting the
+// with the left mouse button (or, where the tuning says so, the first finger) tilts by how far the pointer
+// moved from where it went down (up and right tip the top and right edges down). A controller accelerometer gives the base pose, so tilting the
 // controller tilts the ball; the other inputs add on top of it.
 #include <optional>
 
@@ -26,6 +26,7 @@ struct DesktopTiltTuning {
   float dragDeadZonePixels = 6.0f;    // a click that barely moves is a tap, not a tilt
   float stickDeadZone = 0.15f;
   float sensorSmoothingRate = 20.0f;  // per second, against sensor jitter
+  bool touchDrags = false;            // the first finger drags like the mouse (a browser without motion)
 };
 
 class DesktopTilt {

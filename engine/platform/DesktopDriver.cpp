@@ -143,6 +143,7 @@ DesktopDriver::~DesktopDriver() {
 
 bool DesktopDriver::Open(const DesktopOptions& options, std::string* error) {
   _options = options;
+  _tilt = DesktopTilt(options.tilt);
   const bool screenshot = !options.screenshotPath.empty();
   // Touches arrive as touches; SDL's mouse events made up from them would tap twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -210,10 +211,17 @@ void DesktopDriver::UpdateScreen() {
   const glm::ivec2 pixels = device->drawableSize();
   const glm::ivec2 window = device->windowSize();
   _screen.size = Vec2(pixels);
-  _screen.safeAreaMin = Vec2(0.0f);
-  _screen.safeAreaMax = Vec2(pixels);
   _screen.renderResolution = Vec2(pixels);
   _screen.dpiScale = window.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(window.x) : 1.0f;
+  _screen.safeAreaMin = glm::min(_insetTopLeft * _screen.dpiScale, _screen.size);
+  _screen.safeAreaMax = glm::max(_screen.size - _insetBottomRight * _screen.dpiScale, _screen.safeAreaMin);
+}
+
+void DesktopDriver::SetSafeAreaInsets(const Vec2& topLeft, const Vec2& bottomRight) {
+  if (topLeft == _insetTopLeft && bottomRight == _insetBottomRight) return;
+  _insetTopLeft = topLeft;
+  _insetBottomRight = bottomRight;
+  UpdateScreen();
 }
 
 void DesktopDriver::PollEvents() {

@@ -29,6 +29,7 @@ struct DesktopOptions {
   int fps = 60;
   // The simulated pose becomes the engine's Accelerometer (off when a scripted timeline steers).
   bool driveAccelerometer = true;
+  DesktopTiltTuning tilt;
   // Saves the frame at this game time as PNG and ends the run (empty: no screenshot).
   std::string screenshotPath;
   double screenshotAt = 0.0;
@@ -54,7 +55,12 @@ class DesktopDriver {
   // draws nothing; its frames keep running (events, game time) at the display's rate.
   bool Run();
 
+  // The parts of the window that notches and rounded corners cover, in window units from each edge
+  // (the Screen's safe area leaves them out).
+  void SetSafeAreaInsets(const Vec2& topLeft, const Vec2& bottomRight);
+
   bool screenshotFailed() const { return _screenshotFailed; }
+  long framesShown() const { return _framesShown; }
   InputState& input() { return _input; }
   Screen& screen() { return _screen; }
   DesktopTilt& tilt() { return _tilt; }
@@ -76,6 +82,7 @@ class DesktopDriver {
   Screen _screen;
   DesktopTilt _tilt;
   FixedAccelerometer _sensor;  // the tilt's reading, as the game reads the accelerometer
+  Vec2 _insetTopLeft{0.0f}, _insetBottomRight{0.0f};
   // The services this driver replaced, given back when it goes.
   InputState* _previousInput = nullptr;
   Screen* _previousScreen = nullptr;

@@ -950,11 +950,14 @@ void Renderer::EndFrame() {
   assert(!s.inCamera && !s.inOverlay && "EndFrame inside a pass");
   s.ResetQueues();
   gl::BindVertexArray(0);
+#ifndef __EMSCRIPTEN__
+  // Not in a browser: there the answer waits for a round trip to its GPU process, which would stall every frame.
   if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
     static bool reported = false;
     if (!reported) LogWarning("renderer: GL error " + std::to_string(err) + " during the frame");
     reported = true;
   }
+#endif
 }
 
 void Renderer::Finish() const { gl::Finish(); }

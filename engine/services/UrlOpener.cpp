@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -65,8 +68,11 @@ bool UrlOpener::Open(std::string_view url) {
     return true;
   }
 #if defined(__EMSCRIPTEN__)
-  LogWarning("Cannot open " + address + ": no launcher on this platform");
-  return false;
+  // In a page the browser is the opener: a new tab, which gets no handle on the game's page.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+  _opened.push_back(address);
+  LogInfo("Opening " + address);
+  return true;
 #else
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

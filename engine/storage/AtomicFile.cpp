@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -152,6 +155,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (::close(closing) != 0) return fail("cannot close");
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename over the target");
   SyncFolder(path.parent_path());
+#ifdef __EMSCRIPTEN__
+  // In a page the data folder is browser storage (browser/pre.js): the write goes through to it now.
+  EM_ASM({ Module.saveData(); });
+#endif
   return true;
 }
 

@@ -35,9 +35,9 @@ SceneObject* DescendantNamed(const Transform& parent, std::string_view name, boo
   return nullptr;
 }
 
-// What a tap names: "Name" is the first object of that name; "A/B/C" an object named C somewhere below one
-// named B somewhere below one named A, so that two screens' buttons of one name can be told apart.
-SceneObject* FindTarget(const Scene& engine, std::string_view path, bool includeInactive) {
+}  // namespace
+
+SceneObject* FindTapTarget(const Scene& engine, std::string_view path, bool includeInactive) {
   const std::size_t slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
   for (const auto& o : engine.objects()) {
@@ -54,8 +54,6 @@ SceneObject* FindTarget(const Scene& engine, std::string_view path, bool include
   }
   return nullptr;
 }
-
-}  // namespace
 
 std::optional<std::vector<ScriptedTap>> LoadTaps(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
@@ -114,10 +112,10 @@ void TapScript::BeginFrame(Scene& engine) {
 
 void TapScript::Deliver(Scene& engine, const ScriptedTap& tap) {
   const std::string what = "tap at " + Seconds(engine.time().time) + " s on '" + tap.button + "'";
-  SceneObject* object = FindTarget(engine, tap.button, false);
+  SceneObject* object = FindTapTarget(engine, tap.button, false);
   if (!object) {
     LogWarning(what + " did nothing: " +
-               (FindTarget(engine, tap.button, true) ? "the object is inactive" : "there is no object of that name"));
+               (FindTapTarget(engine, tap.button, true) ? "the object is inactive" : "there is no object of that name"));
     return;
   }
   Button* button = object->GetComponent<Button>();

@@ -6,9 +6,14 @@
 // File format (JSON): [{"t": seconds, "button": "ObjectName" or "Parent/ObjectName"}, ...], in any order.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Subsystem.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace engine::ui {
 
@@ -16,6 +21,11 @@ struct ScriptedTap {
   double t = 0.0;
   std::string button;
 };
+
+// The object a tap names: "Name" is the first object of that name; "A/B/C" an object named C somewhere below
+// one named B somewhere below one named A, so that two screens' buttons of one name can be told apart. Active
+// objects only, unless asked; null when there is none.
+SceneObject* FindTapTarget(const Scene& engine, std::string_view path, bool includeInactive);
 
 // The taps of a file, sorted by time; nullopt with *error naming the file and what is wrong.
 std::optional<std::vector<ScriptedTap>> LoadTaps(const std::string& path, std::string* error);

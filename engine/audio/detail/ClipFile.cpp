@@ -1,15 +1,11 @@
 #include "engine/audio/detail/ClipFile.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 
 namespace engine::detail {
 namespace {
-SNDFILE* Sf(void* handle) { return static_cast<SNDFILE*>(handle); }
-
 std::string DescribeSeconds(int64_t frame, int sampleRate) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frame) / sampleRate);
@@ -17,35 +13,26 @@ std::string DescribeSeconds(int64_t frame, int sampleRate) {
 }
 }  // namespace
 
-ClipFile::~ClipFile() {
-  if (_file) sf_close(Sf(_file));
-}
-
 std::string ClipFile::Open(const std::filesystem::path& file) {
-  if (_file) sf_close(Sf(_file));
-  _file = nullptr;
+  _decoder.reset();
   _position = 0;
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-  if (!sf) return sf_strerror(nullptr);
   std::string problem;
-  if (info.channels != 1 && info.channels != 2) {
-    problem = std::to_string(info.channels) + " channels (only mono and stereo are supported)";
-  } else if (info.samplerate <= 0) {
+  std::unique_ptr<ClipDecoder> decoder = ClipDecoder::Open(file, problem);
+  if (!decoder) return problem;
+  if (decoder->channels() != 1 && decoder->channels() != 2) {
+    problem = std::to_string(decoder->channels()) + " channels (only mono and stereo are supported)";
+  } else if (decoder->sampleRate() <= 0) {
     problem = "no sample rate";
-  } else if (info.frames <= 0) {
+  } else if (decoder->frames() <= 0) {
     problem = "no samples";
-  } else if (info.frames > INT_MAX / (2 * info.channels)) {
+  } else if (decoder->frames() > INT_MAX / (2 * decoder->channels())) {
     problem = "too long";
   }
-  if (!problem.empty()) {
-    sf_close(sf);
-    return problem;
-  }
-  _file = sf;
-  _frames = info.frames;
-  _sampleRate = info.samplerate;
-  _channels = info.channels;
+  if (!problem.empty()) return problem;
+  _frames = decoder->frames();
+  _sampleRate = decoder->sampleRate();
+  _channels = decoder->channels();
+  _decoder = std::move(decoder);
   return problem;
 }
 
@@ -54,18 +41,19 @@ int64_t ClipFile::Read(int16_t* out, int64_t frames, bool loop, std::string& pro
   while (filled < frames) {
     if (_position >= _frames) {
       if (!loop) break;
-      if (sf_seek(Sf(_file), 0, SEEK_SET) != 0) {
-        problem = std::string("cannot return to the start: ") + sf_strerror(Sf(_file));
+      if (std::string why; !_decoder->Rewind(why)) {
+        problem = "cannot return to the start: " + why;
         return -1;
       }
       _position = 0;
     }
     const int64_t want = std::min(frames - filled, _frames - _position);
-    const sf_count_t got = sf_readf_short(Sf(_file), out + filled * _channels, want);
+    std::string why;
+    const int64_t got = _decoder->Decode(out + filled * _channels, want, why);
     if (got <= 0) {
       problem = "it stops decoding at " + DescribeSeconds(_position, _sampleRate) + " of " +
                 DescribeSeconds(_frames, _sampleRate);
-      if (sf_error(Sf(_file)) != SF_ERR_NO_ERROR) problem += std::string(": ") + sf_strerror(Sf(_file));
+      if (!why.empty()) problem += ": " + why;
       return -1;
     }
     filled += got;

@@ -1,26 +1,28 @@
 #pragma once
-// A sound file (WAV or OGG/Vorbis, through libsndfile) read as 16-bit interleaved samples: whole, or in
-// chunks that wrap from the end back to the start for a looping stream.
+// A sound file (WAV or OGG/Vorbis, through its ClipDecoder) read as 16-bit interleaved samples: whole, or
+// in chunks that wrap from the end back to the start for a looping stream.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/detail/ClipDecoder.h"
 
 namespace engine::detail {
 
 class ClipFile {
  public:
   ClipFile() = default;
-  ~ClipFile();
   ClipFile(const ClipFile&) = delete;
   ClipFile& operator=(const ClipFile&) = delete;
 
   // Opens the file and checks its header; returns an empty string, or what is wrong with it. Mono and
   // stereo only (the device takes nothing else).
   std::string Open(const std::filesystem::path& file);
-  bool IsOpen() const { return _file != nullptr; }
+  bool IsOpen() const { return _decoder != nullptr; }
 
-  // From the header; libsndfile takes an Ogg's length from its last page, so it is exact.
+  // From the header; an Ogg's length comes from its last page, so it is exact.
   int64_t Frames() const { return _frames; }
   int SampleRate() const { return _sampleRate; }
   int Channels() const { return _channels; }
@@ -31,7 +33,7 @@ class ClipFile {
   int64_t Read(int16_t* out, int64_t frames, bool loop, std::string& problem);
 
  private:
-  void* _file = nullptr;  // SNDFILE*, whose type stays in the .cpp
+  std::unique_ptr<ClipDecoder> _decoder;
   int64_t _frames = 0;
   int _sampleRate = 0;
   int _channels = 0;

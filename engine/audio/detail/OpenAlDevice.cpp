@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/efx.h>
+#endif
 
 #include <cassert>
 
@@ -35,9 +37,14 @@ bool OpenAlDevice::Open(std::string& reason) {
     reason = "the default OpenAL device does not open";
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser's OpenAL has no effects, so no sends to turn off (and it refuses the attribute).
+  const ALCint attributes[] = {0};
+#else
   // No effect sends: the game uses no environmental effects, and each send makes every one of the
   // library's 256 voices larger (0.75 MB for its default of two).
   const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
   _context = alcCreateContext(Device(_device), attributes);
   if (!_context || !alcMakeContextCurrent(Context(_context))) {
     reason = "no OpenAL context on the default device";

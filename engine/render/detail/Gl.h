@@ -1,7 +1,12 @@
 #pragma once
 // The GL entry points the renderer uses, loaded at run time through SDL. Only calls that OpenGL ES 3.0
 // (WebGL2) also has are listed. Internal to engine/render.
+#ifdef __EMSCRIPTEN__
+// The browser's GL is OpenGL ES 3.0, whose header declares the same function-pointer types.
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #define TILTSCAPE_GL_FUNCTIONS(X)                                                                          \
   X(ACTIVETEXTURE, ActiveTexture)                                                                          \

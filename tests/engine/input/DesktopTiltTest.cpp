@@ -91,6 +91,28 @@ TEST(DesktopTilt, MouseDragTiltsStickTiltsTapsDoNot) {
   EXPECT_NEAR(tilt.acceleration().y, -std::sin(glm::radians(DesktopTiltTuning{}.keyTiltDegrees)), 0.01f);
 }
 
+// A finger's drag tilts only where the tuning says so (a browser without device motion), and only the first
+// finger: a second one is a tap on the buttons.
+TEST(DesktopTilt, FirstFingerDragsOnlyWhenTouchDrags) {
+  for (const bool touchDrags : {false, true}) {
+    SCOPED_TRACE(touchDrags ? "touch drags" : "touches are taps");
+    DesktopTiltTuning tuning;
+    tuning.touchDrags = touchDrags;
+    DesktopTilt tilt(tuning);
+    InputState input;
+    input.PushPointer({PointerEvent::Type::Down, {300, 600}, 2});
+    input.PushPointer({PointerEvent::Type::Move, {300, 400}, 2});
+    Hold(tilt, input, 1.0f);
+    ExpectNear(tilt.acceleration(), Vec3(0, 0, -1), 1e-6f, "the second finger");
+    input.PushPointer({PointerEvent::Type::Down, {100, 500}, 1});
+    input.PushPointer({PointerEvent::Type::Move, {100, 400}, 1});  // up by 100 pixels
+    Hold(tilt, input, 1.5f);
+    EXPECT_EQ(tilt.dragging(), touchDrags);
+    const float expected = touchDrags ? std::sin(glm::radians(100.0f * tuning.dragDegreesPerPixel)) : 0.0f;
+    EXPECT_NEAR(tilt.acceleration().y, expected, 0.02f);
+  }
+}
+
 TEST(DesktopTilt, ControllerSensorAxesBecomeThePhonesAxes) {
   struct Case {
     Vec3 sensor;  // m/s^2 as SDL reports it

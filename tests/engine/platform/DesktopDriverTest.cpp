@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -100,6 +101,27 @@ TEST_F(DesktopDriverTest, TheSimulatedPoseIsTheAccelerometerUnlessAScriptSteers)
   driver.Frame(1.0f / 60.0f);
   EXPECT_EQ(CurrentAcceleration(engine), scripted.acceleration());
   engine.Provide<Accelerometer>(nullptr);
+}
+
+// Insets (window units; notches and rounded corners) keep the safe area off the edges, in the Screen's pixels;
+// insets larger than the window leave an empty safe area inside it, never one turned inside out.
+TEST_F(DesktopDriverTest, SafeAreaInsetsLeaveTheirEdgesOutOfTheSafeArea) {
+  DesktopDriver driver(engine);
+  std::string error;
+  if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+  const Screen& screen = driver.screen();
+  EXPECT_EQ(screen.safeAreaMin, Vec2(0, 0));
+  EXPECT_EQ(screen.safeAreaMax, screen.size);
+  driver.SetSafeAreaInsets({4, 20}, {6, 10});
+  const float dpi = screen.dpiScale;
+  EXPECT_EQ(screen.safeAreaMin, Vec2(4, 20) * dpi);
+  EXPECT_EQ(screen.safeAreaMax, screen.size - Vec2(6, 10) * dpi);
+  driver.SetSafeAreaInsets({0, 150}, {0, 150});
+  EXPECT_EQ(screen.safeAreaMin.y, std::min(150.0f * dpi, screen.size.y));
+  EXPECT_EQ(screen.safeAreaMax.y, screen.safeAreaMin.y);
+  driver.SetSafeAreaInsets({0, 0}, {0, 0});
+  EXPECT_EQ(screen.safeAreaMin, Vec2(0, 0));
+  EXPECT_EQ(screen.safeAreaMax, screen.size);
 }
 
 TEST_F(DesktopDriverTest, AQuitRequestEndsTheRun) {
