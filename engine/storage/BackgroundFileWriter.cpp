@@ -14,6 +14,11 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 }
 
 void BackgroundFileWriter::Write(std::string bytes) {
+#ifdef __EMSCRIPTEN__
+  // A page has no threads, and its data folder is in memory until the page stores it: write at once.
+  Finish(WriteFileAtomically(_path, bytes, &_lastError));
+  return;
+#endif
   {
     const std::lock_guard lock(_mutex);
     _waiting = std::move(bytes);
@@ -52,11 +57,16 @@ void BackgroundFileWriter::Run() {
     const bool ok = WriteFileAtomically(_path, bytes, &error);
     lock.lock();
     _writing = false;
-    _finished = true;
-    _lastOk = ok;
     _lastError = std::move(error);
+    Finish(ok);
     _done.notify_all();
   }
+}
+
+void BackgroundFileWriter::Finish(bool ok) {
+  _finished = true;
+  _lastOk = ok;
+  if (ok) _lastError.clear();
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // Crash-safe whole-file writes of one file (WriteFileAtomically) on a thread of its own, so that the
 // frame that changes a store does not wait for the device. Writes reach the file in the order they were
 // handed over; contents still waiting when newer ones arrive are dropped, since the newer contents hold
-// every change they held.
+// every change they held. In a browser page, which has no threads, each write is made at once.
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -31,6 +31,8 @@ class BackgroundFileWriter {
 
  private:
   void Run();
+  // Records a write's outcome; its error is in _lastError.
+  void Finish(bool ok);
 
   const std::filesystem::path _path;
   std::mutex _mutex;
