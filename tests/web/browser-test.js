@@ -3,7 +3,8 @@
 // viewport (390x844 CSS pixels at 2x, touch) and at a desktop's, and plays it through its page interface:
 // the title draws after the tap on the overlay; a level draws and its ball rolls forward under device motion
 // tipped forward; a tap on the pause button opens the pause menu; and a reload finds the progress saved at the
-// level's start (Continue on the title goes on with it). Screenshots of the title, the level and the pause menu
+// level's start (Continue on the title goes on with it); at the desktop's size, with no device motion, the keyboard
+// tilts. Screenshots of the title, the level and the pause menu
 // go into --shots.
 //
 //   node tests/web/browser-test.js [--build DIR] [--shots DIR] [--only phone|desktop]
@@ -56,6 +57,18 @@ async function expectPicture(game, file, what) {
         `${(spread.commonestShare * 100).toFixed(1)}% of the ${spread.width}x${spread.height} frame (${file})`);
 }
 
+// The game's canvas (the largest one) covers the whole viewport.
+async function expectCanvasFillsViewport(game) {
+  const {viewport, canvas} = await game.page.evaluate(() => {
+    const all = [...document.querySelectorAll('canvas')].map((c) => c.getBoundingClientRect());
+    const largest = all.sort((a, b) => b.width * b.height - a.width * a.height)[0];
+    return {viewport: [innerWidth, innerHeight], canvas: largest && [largest.x, largest.y, largest.width, largest.height]};
+  });
+  check(canvas && Math.abs(canvas[0]) <= 1 && Math.abs(canvas[1]) <= 1 && Math.abs(canvas[2] - viewport[0]) <= 1 &&
+        Math.abs(canvas[3] - viewport[1]) <= 1,
+        `expected the game's canvas to cover the ${viewport.join('x')} viewport, saw ${canvas ? canvas.join(', ') : 'no canvas'} (x, y, w, h)`);
+}
+
 async function ballPosition(game) {
   const r = await game.report();
   check(r.ball && Array.isArray(r.ball.position), `expected a ball in the report of ${r.scene}, saw ${JSON.stringify(r.ball)}`);
@@ -68,6 +81,8 @@ async function title(game, shot) {
   await game.waitForOverlay();
   await sleep(500);
   check((await game.framesShown()) === 0, `expected no frame before the tap on "tap-to-play", saw ${await game.framesShown()}`);
+  const caption = await game.page.textContent('#tap-to-play');
+  check(/tap to play/i.test(caption), `expected the overlay to say "Tap to play", saw "${caption.trim()}"`);
   await game.tapOverlay();
   await waitFor('a frame shown after the tap on "tap-to-play"', async () => (await game.framesShown()) > 0, {seen: () => game.seen()});
   check(!(await game.page.isVisible('#tap-to-play')), 'expected the "tap-to-play" overlay hidden after the tap');
@@ -76,20 +91,36 @@ async function title(game, shot) {
   await waitFor('the title menu (its button "BtnNewGame")', () => game.button('BtnNewGame'), {seen: () => game.seen()});
   const r = await game.report();
   check(r.scene === 'StartScreen', `expected the page without arguments to open on StartScreen, saw ${r.scene}`);
+  await expectCanvasFillsViewport(game);
   await sleep(1500);  // the menu fades in
   await expectPicture(game, shot('title'), 'the title');
 }
 
-// A level started from the page's arguments: still while the phone lies flat, rolling forward when it tips.
-async function levelInPlay(game, shot) {
+// Waits for the ball to roll 3 units forward (+z) from `from`, and not sideways.
+async function expectRollForward(game, from, cause) {
+  const rolled = await waitFor(`the ball to roll forward (+z) by 3 units on ${cause}`, async () => {
+    const p = await ballPosition(game);
+    return p[2] - from[2] > 3 ? p : null;
+  }, {seconds: 5, seen: async () => `ball at ${await ballPosition(game)}, from ${from}`});
+  const sideways = Math.abs(rolled[0] - from[0]);
+  check(sideways < 0.5, `expected the ball to roll straight forward on ${cause}, saw it go ${sideways.toFixed(2)} sideways (${from} to ${rolled})`);
+}
+
+// Starts the level from the page's arguments and waits until its ball has been in play for a second.
+async function startLevel(game, beforeTap = async () => {}) {
   await game.load(['--scene', LEVEL]);
   await game.waitForOverlay();
-  await game.feedMotion(FLAT);  // play calibrates the pose held when it begins
+  await beforeTap();
   await game.tapOverlay();
   await waitFor(`${LEVEL} running with its ball`, async () => {
     const r = await game.report();
     return r.scene === LEVEL && r.ball && r.time > 1;
   }, {seconds: 60, seen: () => game.seen()});
+}
+
+// A level started from the page's arguments: still while the phone lies flat, rolling forward when it tips.
+async function levelInPlay(game, shot) {
+  await startLevel(game, () => game.feedMotion(FLAT));  // play calibrates the pose held when it begins
   const rest = await ballPosition(game);
   await sleep(1000);
   const still = await ballPosition(game);
@@ -97,23 +128,31 @@ async function levelInPlay(game, shot) {
   check(drift < 0.1, `expected the ball to lie still while the phone lies flat, saw it move ${drift.toFixed(3)} from ${rest} to ${still}`);
 
   await game.feedMotion(TIPPED_FORWARD);
-  const rolled = await waitFor('the ball to roll forward (+z) by 3 units within 5 s of tipping the phone\'s top edge down', async () => {
-    const p = await ballPosition(game);
-    return p[2] - still[2] > 3 ? p : null;
-  }, {seconds: 5, seen: async () => `ball at ${await ballPosition(game)}, from ${still}`});
+  await expectRollForward(game, still, 'tipping the phone\'s top edge down');
   await game.feedMotion(FLAT);
-  const sideways = Math.abs(rolled[0] - still[0]);
-  check(sideways < 0.5, `expected the ball to roll straight forward, saw it go ${sideways.toFixed(2)} sideways (${still} to ${rolled})`);
   const r = await game.report();
   check(r.game.km > 0, `expected the distance rolled (game.km) to grow, saw ${r.game.km}`);
   await expectPicture(game, shot('level'), `${LEVEL} in play`);
   return r;
 }
 
+// Without device motion (a desktop browser) the keyboard tilts: holding the up arrow tips the top edge down.
+// Chromium without a sensor still sends one `devicemotion` event, with null readings: that is no motion.
+async function keyboardTilt(game) {
+  await startLevel(game);
+  const still = await ballPosition(game);
+  await game.page.keyboard.down('ArrowUp');
+  try {
+    await expectRollForward(game, still, 'holding the up arrow with no device motion');
+  } finally {
+    await game.page.keyboard.up('ArrowUp');
+  }
+}
+
 // The pause button, tapped where it is shown, opens the pause menu and stops the ball.
 async function pauseMenu(game, shot) {
-  await game.tapButton('BtnPause');
-  await waitFor('the pause menu: screen "pause" and its button "PauseMenu/BtnResume"', async () =>
+  const rect = await game.tapButton('BtnPause');
+  await waitFor(`the pause menu after a tap at the centre of BtnPause ${JSON.stringify(rect)}: screen "pause" and its button "PauseMenu/BtnResume"`, async () =>
     (await game.report()).screen === 'pause' && (await game.button('PauseMenu/BtnResume')), {seconds: 10, seen: () => game.seen()});
   for (const name of ['PauseMenu/BtnRestart', 'PauseMenu/BtnCalibrate', 'PauseMenu/BtnStartScreen'])
     check(await game.button(name), `expected the pause menu's button "${name}" on screen`);
@@ -151,6 +190,7 @@ async function playThrough(browser, origin, kind, shots) {
                  ['level', async () => { game.saved = (await levelInPlay(game, shot)).settings; }],
                  ['pause', () => pauseMenu(game, shot)],
                  ['reload', () => savedProgress(game, game.saved)]];
+  if (!game.touch) steps.push(['keyboard', () => keyboardTilt(game)]);
   try {
     for (const [name, step] of steps) {
       await step();
