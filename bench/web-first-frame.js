@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Page load to the first frame of the web build on localhost, in headless Chromium at the phone viewport: each
 // run is a first visit (a fresh browser context: empty cache and storage), served gzip-compressed as a web
-// server would. The overlay is tapped the moment it shows. Prints one JSON line per run, times in seconds from
+// server would. One uncounted visit first starts the browser's GPU process, as a browser in use has it running.
+// The overlay is tapped the moment it shows. Prints one JSON line per run, times in seconds from
 // the navigation's start: `ready` (the "tap-to-play" overlay shown: everything loaded), `tap`, `firstFrame`
 // (window.tiltscape.framesShown > 0), and `transferred` (bytes over the network, headers included).
 //
@@ -52,6 +53,7 @@ async function main() {
   const server = await serve(path.resolve(dir), {gzip: true});
   const browser = await launch();
   try {
+    await run(browser, server.origin);
     for (let i = 0; i < Number(runs); ++i) console.log(JSON.stringify(await run(browser, server.origin)));
   } finally {
     await browser.close();

@@ -1,5 +1,6 @@
 // A static file server for the built page on a free localhost port. With `gzip`, files go out compressed to a
-// browser that accepts it, as a real web server would send them (each file compressed once, on first request).
+// browser that accepts it, as a real web server would send them; the folder's files are compressed before the
+// server starts, so that no request waits for it.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -18,6 +19,12 @@ const TYPES = {
 function serve(dir, {gzip = false} = {}) {
   const root = path.resolve(dir);
   const compressed = new Map();
+  if (gzip) {
+    for (const entry of fs.readdirSync(root, {withFileTypes: true})) {
+      const file = path.join(root, entry.name);
+      if (entry.isFile()) compressed.set(file, zlib.gzipSync(fs.readFileSync(file), {level: 9}));
+    }
+  }
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     const file = path.join(root, path.normalize(name));
@@ -28,8 +35,7 @@ function serve(dir, {gzip = false} = {}) {
     }
     const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
     let body = fs.readFileSync(file);
-    if (gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      if (!compressed.has(file)) compressed.set(file, zlib.gzipSync(body, {level: 9}));
+    if (compressed.has(file) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       body = compressed.get(file);
       headers['Content-Encoding'] = 'gzip';
     }
