@@ -2,10 +2,9 @@
 // The web build in a real browser: headless Chromium (WebGL2 on SwiftShader) opens the built page at a phone's
 // viewport (390x844 CSS pixels at 2x, touch) and at a desktop's, and plays it through its page interface:
 // the title draws after the tap on the overlay; a level draws and its ball rolls forward under device motion
-// tipped forward; a tap on the pause button opens the pause menu; and a reload finds the progress saved at the
-// level's start (Continue on the title goes on with it); at the desktop's size, with no device motion, the keyboard
-// tilts. Screenshots of the title, the level and the pause menu
-// go into --shots.
+// tipped forward; a tap on the pause button opens the pause menu; a reload finds the progress saved at the
+// level's start (Continue on the title goes on with it); and at the desktop's size, with no device motion, the
+// keyboard tilts. Screenshots of the title, the level and the pause menu go into --shots.
 //
 //   node tests/web/browser-test.js [--build DIR] [--shots DIR] [--only phone|desktop]
 //
@@ -186,10 +185,11 @@ async function savedProgress(game, saved) {
 async function playThrough(browser, origin, kind, shots) {
   const game = await GamePage.open(browser, kind, origin);
   const shot = (what) => path.join(shots, `${kind}-${what}.png`);
+  let saved = null;  // the stored settings once the level has started
   const steps = [['title', () => title(game, shot)],
-                 ['level', async () => { game.saved = (await levelInPlay(game, shot)).settings; }],
+                 ['level', async () => { saved = (await levelInPlay(game, shot)).settings; }],
                  ['pause', () => pauseMenu(game, shot)],
-                 ['reload', () => savedProgress(game, game.saved)]];
+                 ['reload', () => savedProgress(game, saved)]];
   if (!game.touch) steps.push(['keyboard', () => keyboardTilt(game)]);
   try {
     for (const [name, step] of steps) {
