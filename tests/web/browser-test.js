@@ -148,8 +148,11 @@ async function keyboardTilt(game) {
   }
 }
 
-// The pause button, tapped where it is shown, opens the pause menu and stops the ball.
+// The pause button, tapped where it is shown, opens the pause menu and stops the ball. The button takes taps
+// once the level's name has gone and its clock runs.
 async function pauseMenu(game, shot) {
+  await waitFor(`${LEVEL}'s clock to run (game.timeElapsed > 0)`, async () => (await game.report()).game.timeElapsed > 0,
+                {seen: () => game.seen()});
   const rect = await game.tapButton('BtnPause');
   await waitFor(`the pause menu after a tap at the centre of BtnPause ${JSON.stringify(rect)}: screen "pause" and its button "PauseMenu/BtnResume"`, async () =>
     (await game.report()).screen === 'pause' && (await game.button('PauseMenu/BtnResume')), {seconds: 10, seen: () => game.seen()});
@@ -172,11 +175,10 @@ async function savedProgress(game, saved) {
   const settings = (await game.report()).settings || {};
   check(settings[SAVED_LEVEL_KEY] === saved[SAVED_LEVEL_KEY],
         `expected the reloaded page to find the saved level ${SAVED_LEVEL_KEY}=${saved[SAVED_LEVEL_KEY]} in its settings, saw ${JSON.stringify(settings)}`);
-  await game.tapButton('BtnContinue');
-  const r = await waitFor(`Continue on the title to go on with ${LEVEL}`, async () => {
+  const r = await game.tapButtonUntil('BtnContinue', `Continue on the title to go on with ${LEVEL}`, async () => {
     const r = await game.report();
     return r.scene === LEVEL ? r : null;
-  }, {seen: () => game.seen()});
+  });
   check(r.game.lives === saved.gyrolundo_lives && r.game.score === saved.gyrolundo_score,
         `expected the continued game to have the saved ${saved.gyrolundo_lives} lives and ${saved.gyrolundo_score} points, saw ` +
         `${r.game.lives} and ${r.game.score}`);

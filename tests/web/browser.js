@@ -98,6 +98,19 @@ class GamePage {
     return rect;
   }
 
+  // Taps the named button once a second until `probe` gives a truthy value (returned): for buttons that show
+  // before they take taps, as a menu's do while they fade in.
+  async tapButtonUntil(name, expected, probe, seconds = 30) {
+    return waitFor(expected, async () => {
+      const rect = await this.button(name);
+      if (rect) await this.tapAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+      const until = Date.now() + 1000;
+      for (let value; Date.now() < until; await new Promise((r) => setTimeout(r, 100)))
+        if ((value = await probe())) return value;
+      return null;
+    }, {seconds, seen: () => this.seen()});
+  }
+
   // From now on the page receives `devicemotion` at 60 Hz, as a phone sends it, with this
   // accelerationIncludingGravity in m/s² (W3C axes and sign); later calls change the reading.
   async feedMotion(acceleration) {
