@@ -69,7 +69,7 @@ async function expectCanvasFillsViewport(game) {
 }
 
 async function ballPosition(game) {
-  const r = await game.report();
+  const r = (await game.report()) || {};
   check(r.ball && Array.isArray(r.ball.position), `expected a ball in the report of ${r.scene}, saw ${JSON.stringify(r.ball)}`);
   return r.ball.position;
 }
@@ -113,7 +113,7 @@ async function startLevel(game, beforeTap = async () => {}) {
   await game.tapOverlay();
   await waitFor(`${LEVEL} running with its ball`, async () => {
     const r = await game.report();
-    return r.scene === LEVEL && r.ball && r.time > 1;
+    return r && r.scene === LEVEL && r.ball && r.time > 1;
   }, {seconds: 60, seen: () => game.seen()});
 }
 
@@ -172,7 +172,7 @@ async function savedProgress(game, saved) {
   await game.load();
   await game.waitForOverlay();
   await game.tapOverlay();
-  const settings = (await game.report()).settings || {};
+  const {settings = {}} = await waitFor('the game started after the tap', () => game.report(), {seen: () => game.seen()});
   check(settings[SAVED_LEVEL_KEY] === saved[SAVED_LEVEL_KEY],
         `expected the reloaded page to find the saved level ${SAVED_LEVEL_KEY}=${saved[SAVED_LEVEL_KEY]} in its settings, saw ${JSON.stringify(settings)}`);
   const r = await game.tapButtonUntil('BtnContinue', `Continue on the title to go on with ${LEVEL}`, async () => {

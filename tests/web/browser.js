@@ -66,6 +66,7 @@ class GamePage {
 
   framesShown() { return this.page.evaluate(() => (window.tiltscape ? window.tiltscape.framesShown : -1)); }
 
+  // The report as an object; null before the game has started.
   async report() {
     const text = await this.page.evaluate(() => window.tiltscape.report());
     return JSON.parse(text);
@@ -73,7 +74,7 @@ class GamePage {
 
   // Shorthand of the report for failure messages.
   async seen() {
-    const r = await this.report().catch((e) => ({error: String(e)}));
+    const r = (await this.report().catch((e) => ({error: String(e)}))) || {scene: 'none: the game has not started'};
     return JSON.stringify({scene: r.scene, time: r.time, screen: r.screen, ball: r.ball && r.ball.position,
                            game: r.game, errors: r.errors, pageErrors: this.errors});
   }
