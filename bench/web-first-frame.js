@@ -16,7 +16,13 @@ const {launch, GamePage} = require('../tests/web/browser');
 // first frame has been shown, polling every few milliseconds (the game's frames are tens of ms apart).
 function watchStartUp() {
   const marks = (window.__startUp = {});
-  document.addEventListener('pointerdown', () => { if (!marks.tap) marks.tap = performance.now(); }, true);
+  document.addEventListener(
+    'pointerdown',
+    () => {
+      if (!marks.tap) marks.tap = performance.now();
+    },
+    true,
+  );
   const poll = setInterval(() => {
     const overlay = document.getElementById('tap-to-play');
     if (!marks.ready && overlay && overlay.checkVisibility()) marks.ready = performance.now();
@@ -39,8 +45,12 @@ async function run(browser, origin) {
       const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
       const s = (ms) => Math.round(ms) / 1000;
       const m = window.__startUp;
-      return {ready: s(m.ready), tap: s(m.tap), firstFrame: s(m.firstFrame),
-              transferred: entries.reduce((sum, e) => sum + e.transferSize, 0)};
+      return {
+        ready: s(m.ready),
+        tap: s(m.tap),
+        firstFrame: s(m.firstFrame),
+        transferred: entries.reduce((sum, e) => sum + e.transferSize, 0),
+      };
     });
   } finally {
     await game.close();

@@ -59,12 +59,16 @@ class GamePage {
 
   async waitForOverlay() {
     await this.page.waitForSelector('#tap-to-play', {state: 'visible', timeout: 60000}).catch(() => {
-      throw new Error(`expected the "tap-to-play" overlay within 60 s of loading the page (${this.kind}); ` +
-                      `console: ${this.console.slice(-5).join(' | ') || 'nothing'}`);
+      throw new Error(
+        `expected the "tap-to-play" overlay within 60 s of loading the page (${this.kind}); ` +
+          `console: ${this.console.slice(-5).join(' | ') || 'nothing'}`,
+      );
     });
   }
 
-  framesShown() { return this.page.evaluate(() => (window.tiltscape ? window.tiltscape.framesShown : -1)); }
+  framesShown() {
+    return this.page.evaluate(() => (window.tiltscape ? window.tiltscape.framesShown : -1));
+  }
 
   // The report as an object; null before the game has started.
   async report() {
@@ -75,11 +79,20 @@ class GamePage {
   // Shorthand of the report for failure messages.
   async seen() {
     const r = (await this.report().catch((e) => ({error: String(e)}))) || {scene: 'none: the game has not started'};
-    return JSON.stringify({scene: r.scene, time: r.time, screen: r.screen, ball: r.ball && r.ball.position,
-                           game: r.game, errors: r.errors, pageErrors: this.errors});
+    return JSON.stringify({
+      scene: r.scene,
+      time: r.time,
+      screen: r.screen,
+      ball: r.ball && r.ball.position,
+      game: r.game,
+      errors: r.errors,
+      pageErrors: this.errors,
+    });
   }
 
-  button(name) { return this.page.evaluate((n) => window.tiltscape.button(n), name); }
+  button(name) {
+    return this.page.evaluate((n) => window.tiltscape.button(n), name);
+  }
 
   // A tap where a finger (phone) or the mouse (desktop) would press, in CSS pixels.
   async tapAt(x, y) {
@@ -94,7 +107,10 @@ class GamePage {
 
   // Waits until the named button is shown, then taps its centre.
   async tapButton(name, seconds = 30) {
-    const rect = await waitFor(`the button "${name}" on screen`, () => this.button(name), {seconds, seen: () => this.seen()});
+    const rect = await waitFor(`the button "${name}" on screen`, () => this.button(name), {
+      seconds,
+      seen: () => this.seen(),
+    });
     await this.tapAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
     return rect;
   }
@@ -102,14 +118,18 @@ class GamePage {
   // Taps the named button once a second until `probe` gives a truthy value (returned): for buttons that show
   // before they take taps, as a menu's do while they fade in.
   async tapButtonUntil(name, expected, probe, seconds = 30) {
-    return waitFor(expected, async () => {
-      const rect = await this.button(name);
-      if (rect) await this.tapAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
-      const until = Date.now() + 1000;
-      for (let value; Date.now() < until; await new Promise((r) => setTimeout(r, 100)))
-        if ((value = await probe())) return value;
-      return null;
-    }, {seconds, seen: () => this.seen()});
+    return waitFor(
+      expected,
+      async () => {
+        const rect = await this.button(name);
+        if (rect) await this.tapAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+        const until = Date.now() + 1000;
+        for (let value; Date.now() < until; await new Promise((r) => setTimeout(r, 100)))
+          if ((value = await probe())) return value;
+        return null;
+      },
+      {seconds, seen: () => this.seen()},
+    );
   }
 
   // From now on the page receives `devicemotion` at 60 Hz, as a phone sends it, with this
@@ -119,14 +139,20 @@ class GamePage {
       window.__motionReading = a;
       if (window.__motionTimer) return;
       window.__motionTimer = setInterval(() => {
-        window.dispatchEvent(new DeviceMotionEvent('devicemotion', {accelerationIncludingGravity: window.__motionReading, interval: 16}));
+        window.dispatchEvent(
+          new DeviceMotionEvent('devicemotion', {accelerationIncludingGravity: window.__motionReading, interval: 16}),
+        );
       }, 16);
     }, acceleration);
   }
 
-  async screenshot(file) { return this.page.screenshot(file ? {path: file} : {}); }
+  async screenshot(file) {
+    return this.page.screenshot(file ? {path: file} : {});
+  }
 
-  close() { return this.context.close(); }
+  close() {
+    return this.context.close();
+  }
 }
 
 module.exports = {VIEWPORTS, launch, waitFor, GamePage};

@@ -6,7 +6,9 @@ const zlib = require('zlib');
 function decodePng(buffer) {
   const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
   if (!buffer.subarray(0, 8).equals(signature)) throw new Error('not a PNG');
-  let width = 0, height = 0, channels = 0;
+  let width = 0,
+    height = 0,
+    channels = 0;
   const data = [];
   for (let at = 8; at < buffer.length;) {
     const length = buffer.readUInt32BE(at);
@@ -17,7 +19,8 @@ function decodePng(buffer) {
       height = body.readUInt32BE(4);
       const [depth, colour, , , interlace] = body.subarray(8, 13);
       channels = {2: 3, 6: 4}[colour];
-      if (depth !== 8 || !channels || interlace) throw new Error(`unsupported PNG: depth ${depth}, colour type ${colour}`);
+      if (depth !== 8 || !channels || interlace)
+        throw new Error(`unsupported PNG: depth ${depth}, colour type ${colour}`);
     } else if (type === 'IDAT') {
       data.push(body);
     }
@@ -38,7 +41,10 @@ function decodePng(buffer) {
       else if (filter === 2) predicted = b;
       else if (filter === 3) predicted = (a + b) >> 1;
       else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        const p = a + b - c,
+          pa = Math.abs(p - a),
+          pb = Math.abs(p - b),
+          pc = Math.abs(p - c);
         predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       } else if (filter !== 0) throw new Error(`bad PNG filter ${filter} on row ${y}`);
       pixels[y * stride + x] = (line[x] + predicted) & 0xff;

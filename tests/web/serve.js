@@ -33,7 +33,10 @@ function serve(dir, {gzip = false} = {}) {
       res.end(`not found: ${name}\n`);
       return;
     }
-    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+    const headers = {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+    };
     let body = fs.readFileSync(file);
     if (compressed.has(file) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       body = compressed.get(file);
@@ -48,10 +51,11 @@ function serve(dir, {gzip = false} = {}) {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         origin: `http://127.0.0.1:${server.address().port}`,
-        close: () => new Promise((done) => {
-          server.close(done);
-          server.closeAllConnections();
-        }),
+        close: () =>
+          new Promise((done) => {
+            server.close(done);
+            server.closeAllConnections();
+          }),
       });
     });
   });
