@@ -91,6 +91,8 @@ void RenderSystem::AddRenderable(Renderable& r) {
     _seenSorted.reserve(parts);
     _tracked.reserve(parts);
     _trackedSorted.reserve(parts);
+    _turned.reserve(parts);
+    _affected.reserve(parts);
     _changes.reserve(2 * parts);
     _notified.reserve(kNotifiedRoom);
   }
