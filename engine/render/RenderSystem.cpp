@@ -83,19 +83,31 @@ void RenderSystem::AddRenderable(Renderable& r) {
   r._tested = false;
   _renderables.push_back(&r);
   _renderablesChanged = true;
+  ReserveVisibilityLists();
+}
+
+void RenderSystem::MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count) {
+  std::size_t parts = 0;
+  for (const auto& o : built)
+    for (const auto& c : o->components()) parts += dynamic_cast<const Renderable*>(c.get()) != nullptr;
+  // Past the room already made: builds prepared earlier may not have joined yet.
+  _renderables.reserve(_renderables.capacity() + parts * count);
+  ReserveVisibilityLists();
+}
+
+void RenderSystem::ReserveVisibilityLists() {
   // The visibility pass's lists hold at most one entry per part (changes: one going, one coming), so room
   // for all of them at once stops them growing in play once the parts stop growing.
-  if (_seen.capacity() < _renderables.capacity()) {
-    const std::size_t parts = _renderables.capacity();
-    _seen.reserve(parts);
-    _seenSorted.reserve(parts);
-    _tracked.reserve(parts);
-    _trackedSorted.reserve(parts);
-    _turned.reserve(parts);
-    _affected.reserve(parts);
-    _changes.reserve(2 * parts);
-    _notified.reserve(kNotifiedRoom);
-  }
+  if (_seen.capacity() >= _renderables.capacity()) return;
+  const std::size_t parts = _renderables.capacity();
+  _seen.reserve(parts);
+  _seenSorted.reserve(parts);
+  _tracked.reserve(parts);
+  _trackedSorted.reserve(parts);
+  _turned.reserve(parts);
+  _affected.reserve(parts);
+  _changes.reserve(2 * parts);
+  _notified.reserve(kNotifiedRoom);
 }
 
 void RenderSystem::RemoveRenderable(Renderable& r) {

@@ -81,6 +81,8 @@ class RenderSystem : public Subsystem {
   // --- Subsystem hooks ---------------------------------------------------------------------------
   void AfterRoutines(Scene& engine) override;
   void ComponentDestroyed(Component& c) override;
+  // Subsystem: room for the parts of builds that join later.
+  void MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count) override;
   void Render(Scene& engine) override;
 
  private:
@@ -95,6 +97,8 @@ class RenderSystem : public Subsystem {
     bool operator==(const View&) const = default;
   };
   void UpdateVisibility(Scene& engine);
+  // Room in the visibility pass's lists for as many parts as the renderable list has room for.
+  void ReserveVisibilityLists();
   // Tests each renderable that moved or lies near the edge of a view (every one when the views moved
   // too far from the reference views), and lists those that turned in _turned.
   void TestRenderables(bool viewsMoved);

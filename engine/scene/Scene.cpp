@@ -67,6 +67,7 @@ void Scene::MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, 
     list->members.reserve(all);
     list->merged.reserve(all);
   }
+  ForEachSystem([&](Subsystem& s) { s.MakeRoomFor(built, count); });
 }
 
 void Scene::Wake(Component& c) {
