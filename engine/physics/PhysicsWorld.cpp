@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/physics/LibraryMemory.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/ExactRay.h"
@@ -79,6 +80,11 @@ ColliderShape ColliderShape::Mesh(std::vector<Vec3> vertices, std::vector<uint32
 }
 
 struct PhysicsWorld::Impl {
+  // First of the members: the library's memory goes through the free lists before anything of it is made.
+  struct MemoryInstalled {
+    MemoryInstalled() { library_memory::Install(); }
+  } memoryInstalled;
+
   struct PairFilter final : btOverlapFilterCallback {
     const Impl* impl = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
