@@ -19,7 +19,6 @@ struct IdleBlock {
 
 // Trivially destructible on purpose: the library may free blocks from static destructors at exit.
 constinit IdleBlock* g_lists[kClassCount] = {};
-constinit std::size_t g_idleBytes = 0;
 constinit Stats g_stats;
 
 std::size_t ClassOf(std::size_t size) {
@@ -27,35 +26,36 @@ std::size_t ClassOf(std::size_t size) {
   return index < kClassCount ? index : kClassCount;
 }
 
+constexpr std::size_t BlockBytes(std::size_t index) { return sizeof(Header) + (index + 1) * kClassBytes; }
+
+void Push(std::size_t index, void* block) { g_lists[index] = ::new (block) IdleBlock{g_lists[index]}; }
+
 void* Allocate(std::size_t size) {
   const std::size_t index = ClassOf(size);
-  if (index < kClassCount) {
-    if (IdleBlock* block = g_lists[index]) {
-      g_lists[index] = block->next;
-      g_idleBytes -= (index + 1) * kClassBytes;
-      ++g_stats.reuses;
-      auto* header = ::new (static_cast<void*>(block)) Header{index};
-      return header + 1;
-    }
+  void* block = nullptr;
+  if (index == kClassCount) {
+    ++g_stats.heapAllocations;
+    block = std::malloc(sizeof(Header) + size);
+  } else if (IdleBlock* idle = g_lists[index]) {
+    g_lists[index] = idle->next;
+    ++g_stats.reuses;
+    block = idle;
+  } else {
+    ++g_stats.heapAllocations;
+    auto* slab = static_cast<unsigned char*>(std::malloc(kSlabBlocks * BlockBytes(index)));
+    if (slab)
+      for (std::size_t i = kSlabBlocks - 1; i > 0; --i) Push(index, slab + i * BlockBytes(index));
+    block = slab;
   }
-  ++g_stats.heapAllocations;
-  const std::size_t bytes = index < kClassCount ? (index + 1) * kClassBytes : size;
-  void* raw = std::malloc(sizeof(Header) + bytes);
-  if (!raw) throw std::bad_alloc();
-  return ::new (raw) Header{index} + 1;
+  if (!block) throw std::bad_alloc();
+  return ::new (block) Header{index} + 1;
 }
 
 void Free(void* memory) {
   if (!memory) return;
   Header* header = static_cast<Header*>(memory) - 1;
-  const std::size_t index = header->index;
-  const std::size_t bytes = (index + 1) * kClassBytes;
-  if (index < kClassCount && g_idleBytes + bytes <= kIdleBytes) {
-    g_lists[index] = ::new (static_cast<void*>(header)) IdleBlock{g_lists[index]};
-    g_idleBytes += bytes;
-    return;
-  }
-  std::free(header);
+  if (header->index < kClassCount) Push(header->index, header);
+  else std::free(header);
 }
 
 }  // namespace
