@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -27,6 +28,7 @@ std::size_t ClassOf(std::size_t size) {
 }
 
 constexpr std::size_t BlockBytes(std::size_t index) { return sizeof(Header) + (index + 1) * kClassBytes; }
+constexpr std::size_t SlabBlocks(std::size_t index) { return std::max(kSlabBlocks, kSlabBytes / BlockBytes(index)); }
 
 void Push(std::size_t index, void* block) { g_lists[index] = ::new (block) IdleBlock{g_lists[index]}; }
 
@@ -42,9 +44,9 @@ void* Allocate(std::size_t size) {
     block = idle;
   } else {
     ++g_stats.heapAllocations;
-    auto* slab = static_cast<unsigned char*>(std::malloc(kSlabBlocks * BlockBytes(index)));
+    auto* slab = static_cast<unsigned char*>(std::malloc(SlabBlocks(index) * BlockBytes(index)));
     if (slab)
-      for (std::size_t i = kSlabBlocks - 1; i > 0; --i) Push(index, slab + i * BlockBytes(index));
+      for (std::size_t i = SlabBlocks(index) - 1; i > 0; --i) Push(index, slab + i * BlockBytes(index));
     block = slab;
   }
   if (!block) throw std::bad_alloc();

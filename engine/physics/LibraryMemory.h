@@ -13,7 +13,8 @@ namespace engine::library_memory {
 
 inline constexpr std::size_t kClassBytes = 16;         // size classes are multiples of this
 inline constexpr std::size_t kClassCount = 64;         // so the biggest pooled block is 1 KiB
-inline constexpr std::size_t kSlabBlocks = 16;         // blocks a dry list takes from the heap at once
+inline constexpr std::size_t kSlabBytes = 4096;        // a dry list takes a slab of this size from the heap,
+inline constexpr std::size_t kSlabBlocks = 16;         // or of this many blocks when they are bigger
 
 struct Stats {
   std::uint64_t heapAllocations = 0;  // slabs and big blocks taken from the heap
