@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine::library_memory {
 namespace {
 
@@ -30,7 +34,24 @@ std::size_t ClassOf(std::size_t size) {
 constexpr std::size_t BlockBytes(std::size_t index) { return sizeof(Header) + (index + 1) * kClassBytes; }
 constexpr std::size_t SlabBlocks(std::size_t index) { return std::max(kSlabBlocks, kSlabBytes / BlockBytes(index)); }
 
-void Push(std::size_t index, void* block) { g_lists[index] = ::new (block) IdleBlock{g_lists[index]}; }
+// An idle block is poisoned past its link, so that the library using a block after freeing it still trips
+// the sanitizer.
+void Push(std::size_t index, void* block) {
+  g_lists[index] = ::new (block) IdleBlock{g_lists[index]};
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(static_cast<Header*>(block) + 1, BlockBytes(index) - sizeof(Header));
+#endif
+}
+
+IdleBlock* Pop(std::size_t index) {
+  IdleBlock* idle = g_lists[index];
+  if (!idle) return nullptr;
+  g_lists[index] = idle->next;
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<Header*>(idle) + 1, BlockBytes(index) - sizeof(Header));
+#endif
+  return idle;
+}
 
 void* Allocate(std::size_t size) {
   const std::size_t index = ClassOf(size);
@@ -38,8 +59,7 @@ void* Allocate(std::size_t size) {
   if (index == kClassCount) {
     ++g_stats.heapAllocations;
     block = std::malloc(sizeof(Header) + size);
-  } else if (IdleBlock* idle = g_lists[index]) {
-    g_lists[index] = idle->next;
+  } else if (IdleBlock* idle = Pop(index)) {
     ++g_stats.reuses;
     block = idle;
   } else {
