@@ -90,9 +90,15 @@ void RenderSystem::MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& 
   std::size_t parts = 0;
   for (const auto& o : built)
     for (const auto& c : o->components()) parts += dynamic_cast<const Renderable*>(c.get()) != nullptr;
-  // Past the room already made: builds prepared earlier may not have joined yet.
-  _renderables.reserve(_renderables.capacity() + parts * count);
+  // Builds prepared earlier for this scene may not have joined yet: room for theirs too.
+  _preparedParts += parts * count;
+  _renderables.reserve(_renderables.size() + _preparedParts);
   ReserveVisibilityLists();
+}
+
+void RenderSystem::SceneLoaded(Scene&) {
+  // A scene's builds are prepared while it loads; the room made for them is counted afresh for the next one.
+  _preparedParts = 0;
 }
 
 void RenderSystem::ReserveVisibilityLists() {
@@ -296,14 +302,17 @@ void RenderSystem::NotifyTurnedObjects() {
 }
 
 void RenderSystem::TellChanges() {
-  for (const auto& [ref, visible] : _changes) {
-    SceneObject* o = ref.get();
+  // Walked by index, each entry copied before its handlers run: a handler that brings new parts (particles
+  // taken from a pool) may give these lists more room, which moves them.
+  for (std::size_t i = 0; i < _changes.size(); ++i) {
+    const bool visible = _changes[i].second;
+    SceneObject* o = _changes[i].first.get();
     if (!o) continue;
     // Handlers may add or destroy components: walk a checked copy of the list.
     _notified.clear();
     for (const auto& c : o->components()) _notified.emplace_back(c.get());
-    for (const Ref<Component>& c : _notified) {
-      if (Component* comp = c.get()) {
+    for (std::size_t k = 0; k < _notified.size(); ++k) {
+      if (Component* comp = _notified[k].get()) {
         if (visible) comp->OnBecameVisible();
         else comp->OnBecameInvisible();
       }

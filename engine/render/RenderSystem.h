@@ -83,6 +83,7 @@ class RenderSystem : public Subsystem {
   void ComponentDestroyed(Component& c) override;
   // Subsystem: room for the parts of builds that join later.
   void MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count) override;
+  void SceneLoaded(Scene& engine) override;
   void Render(Scene& engine) override;
 
  private:
@@ -124,6 +125,7 @@ class RenderSystem : public Subsystem {
   std::vector<OverlayLayer*> _overlays;
   std::vector<Tracked> _tracked;  // objects with a visibility state, first seen first
   bool _renderablesChanged = false;  // one registered or left since the last visibility pass
+  std::size_t _preparedParts = 0;    // parts of the builds prepared while the scene loaded (see MakeRoomFor)
   // The visibility pass's working lists, kept so that a pass allocates nothing once they have grown.
   std::vector<View> _views;
   // The views the parts' settled answers were worked out against; kept while the views only slide.
