@@ -225,6 +225,35 @@ TEST_F(VisibilityTest, ObjectsTurningInOneFrameAreToldInAFixedOrderWhetherOrNotP
   }
 }
 
+// Brings many new drawn parts when its object comes into view, as an exit taking particles from a pool does.
+class Spawner : public OrderProbe {
+ public:
+  std::function<void()> spawn;
+  void OnBecameVisible() override {
+    OrderProbe::OnBecameVisible();
+    spawn();
+  }
+};
+
+TEST_F(VisibilityTest, AHandlerBringingManyPartsLeavesTheRestOfTheNewsIntact) {
+  std::vector<std::string> log;
+  SceneObject& first = Drawn("First", {10, 0, 10});
+  auto& spawner = first.AddComponent<Spawner>();
+  spawner.log = &log;
+  spawner.spawn = [&] {
+    for (int i = 0; i < 300; ++i) Drawn("Spawned", {50, 0, 10});  // out of view: nothing more to tell
+  };
+  SceneObject& second = Drawn("Second", {10, 0, 10});
+  second.AddComponent<OrderProbe>().log = &log;
+  engine.RunFrame(kFrame);
+
+  first.transform().SetPosition({0, 0, 10});
+  second.transform().SetPosition({1, 0, 10});
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"First.visible", "Second.visible"}));
+  EXPECT_EQ(render->renderables().size(), 302u);
+}
+
 TEST_F(VisibilityTest, PreparedBuildsOfSeveralTemplatesJoinWithoutGrowingTheListOfParts) {
   // Two templates with two and one drawn parts, prepared one after the other: the second's room must not
   // take the place of the first's, whose builds have not joined yet.
