@@ -1,8 +1,11 @@
-// Heap allocations in every level's steady state, counted by this benchmark binary's own global operator
-// new. A level's steady state is the autopilot's play from the end of its first second (the load and the
-// start-up animations are done) until the frame before the exit's. Goal: no allocation in any frame of it,
-// in every level. Each level prints the frames that allocated, with their counts, and its verdict; the
-// run ends with the verdict over the levels it ran.
+// Heap allocations in every level's steady state: those made through this benchmark binary's own global
+// operator new, and those the physics library makes from the heap through its memory (engine/physics/
+// LibraryMemory.h), which does not go through operator new. A level's steady state is the autopilot's play
+// from the end of its first second (the load and the start-up animations are done) until the frame before
+// the exit's: all of its play, the tutorial's buttons pressed on the first level included. Goal: no
+// allocation in any frame of it, in every level. Each level prints the frames that allocated, with their
+// counts (and how many of them the physics library made), and its verdict; the run ends with the verdict
+// over the levels it ran.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,9 +17,15 @@
 #include <vector>
 
 #include "HeadlessLevel.h"
+#include "engine/physics/LibraryMemory.h"
 
 namespace {
 std::atomic<unsigned long long> g_allocations{0};
+
+// Every allocation counted so far: operator new's and the physics library's own.
+unsigned long long Allocations() {
+  return g_allocations.load(std::memory_order_relaxed) + engine::library_memory::stats().heapAllocations;
+}
 }  // namespace
 
 // Every form of operator new of the standard library goes through these two (the array and nothrow forms
@@ -65,7 +74,7 @@ struct Verdict {
 Verdict g_verdict;
 
 void BM_SteadyFrameAllocations(benchmark::State& state, const std::string& scene) {
-  unsigned long long allocations = 0, frames = 0, framesAllocating = 0, most = 0;
+  unsigned long long allocations = 0, library = 0, frames = 0, framesAllocating = 0, most = 0;
   std::string listed;
   for (auto _ : state) {
     bench::HeadlessLevel level(scene);
@@ -75,11 +84,14 @@ void BM_SteadyFrameAllocations(benchmark::State& state, const std::string& scene
     }
     while (level.time() < kSettleSeconds) level.Frame();
     while (!level.exitReached() && level.time() < kMaxPlaySeconds) {
-      const unsigned long long before = g_allocations.load(std::memory_order_relaxed);
+      const unsigned long long before = Allocations();
+      const unsigned long long libraryBefore = engine::library_memory::stats().heapAllocations;
       level.Frame();
-      const unsigned long long made = g_allocations.load(std::memory_order_relaxed) - before;
+      const unsigned long long made = Allocations() - before;
+      const unsigned long long byLibrary = engine::library_memory::stats().heapAllocations - libraryBefore;
       if (level.exitReached()) break;  // the exit's own frame starts the results: no longer the steady state
       allocations += made;
+      library += byLibrary;
       ++frames;
       if (made > 0 && ++framesAllocating <= kFramesListed) {
         char frame[48];  // outside the counted stretch: the next count starts at the next frame
@@ -91,13 +103,16 @@ void BM_SteadyFrameAllocations(benchmark::State& state, const std::string& scene
   }
   ++g_verdict.levels;
   if (framesAllocating > 0) g_verdict.missed.push_back(scene);
-  std::printf("%s: %llu of %llu steady frames allocated, at most %llu in one; %s%s%s\n", scene.c_str(),
-              framesAllocating, frames, most, framesAllocating == 0 ? "goal met" : "goal NOT met",
+  std::printf("%s: %llu of %llu steady frames allocated, at most %llu in one, %llu in all (%llu by the physics "
+              "library); %s%s%s\n",
+              scene.c_str(), framesAllocating, frames, most, allocations, library,
+              framesAllocating == 0 ? "goal met" : "goal NOT met",
               framesAllocating == 0 ? "" : "; frames (game time: count):", listed.c_str());
   if (framesAllocating > kFramesListed) std::printf("  ... and %llu more\n", framesAllocating - kFramesListed);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
   state.counters["most_in_a_frame"] = static_cast<double>(most);
+  state.counters["by_physics_library"] = static_cast<double>(library);
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["goal_allocs_per_frame"] = kGoalAllocationsPerFrame;
 }

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/physics/LibraryMemory.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ContactSolver.h"
 #include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/PairDispatcher.h"
@@ -29,6 +31,7 @@ using Body = physics_detail::PhysicsBody;
 // Contacts bounce only above this approach speed, so resting and rolling bodies do not jitter.
 constexpr float kBounceThreshold = 2.0f;
 constexpr std::size_t kContactsRoom = 64;  // touching pairs and contact events of a busy step
+constexpr int kSolverRoom = 128;            // bodies and contact points the solver takes in one step without growing
 // A dynamic body falls asleep after about two seconds below both speeds (m/s, rad/s).
 constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.3f;
@@ -79,6 +82,11 @@ ColliderShape ColliderShape::Mesh(std::vector<Vec3> vertices, std::vector<uint32
 }
 
 struct PhysicsWorld::Impl {
+  // First of the members: the library's memory goes through the free lists before anything of it is made.
+  struct MemoryInstalled {
+    MemoryInstalled() { library_memory::Install(); }
+  } memoryInstalled;
+
   struct PairFilter final : btOverlapFilterCallback {
     const Impl* impl = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
@@ -101,7 +109,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config{SmallPools()};
   physics_detail::PairDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  physics_detail::ContactSolver solver{kSolverRoom};
   physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Body>> slots;

@@ -87,18 +87,38 @@ void RenderSystem::AddRenderable(Renderable& r) {
   r._system = this;
   if (r.boundsFollowTransform()) r.transform().AddWatcher(r);
   Wake(r);
+  ReserveVisibilityLists();
+}
+
+void RenderSystem::MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count) {
+  std::size_t parts = 0;
+  for (const auto& o : built)
+    for (const auto& c : o->components()) parts += dynamic_cast<const Renderable*>(c.get()) != nullptr;
+  // Builds prepared earlier for this scene may not have joined yet: room for theirs too.
+  _preparedParts += parts * count;
+  _renderables.reserve(_renderables.size() + _preparedParts);
+  ReserveVisibilityLists();
+}
+
+void RenderSystem::SceneLoaded(Scene&) {
+  // A scene's builds are prepared while it loads; the room made for them is counted afresh for the next one.
+  _preparedParts = 0;
+}
+
+void RenderSystem::ReserveVisibilityLists() {
   // The visibility pass's lists hold at most one entry per part (changes: one going, one coming), so room
   // for all of them at once stops them growing in play once the parts stop growing.
-  if (_seen.capacity() < _renderables.capacity()) {
-    const std::size_t parts = _renderables.capacity();
-    _seen.reserve(parts);
-    _awake.reserve(parts);
-    _seenSorted.reserve(parts);
-    _tracked.reserve(parts);
-    _trackedSorted.reserve(parts);
-    _changes.reserve(2 * parts);
-    _notified.reserve(kNotifiedRoom);
-  }
+  if (_seen.capacity() >= _renderables.capacity()) return;
+  const std::size_t parts = _renderables.capacity();
+  _seen.reserve(parts);
+  _awake.reserve(parts);
+  _seenSorted.reserve(parts);
+  _tracked.reserve(parts);
+  _trackedSorted.reserve(parts);
+  _turned.reserve(parts);
+  _affected.reserve(parts);
+  _changes.reserve(2 * parts);
+  _notified.reserve(kNotifiedRoom);
 }
 
 void RenderSystem::RemoveRenderable(Renderable& r) {
@@ -372,14 +392,17 @@ void RenderSystem::NotifyTurnedObjects() {
 }
 
 void RenderSystem::TellChanges() {
-  for (const auto& [ref, visible] : _changes) {
-    SceneObject* o = ref.get();
+  // Walked by index, each entry copied before its handlers run: a handler that brings new parts (particles
+  // taken from a pool) may give these lists more room, which moves them.
+  for (std::size_t i = 0; i < _changes.size(); ++i) {
+    const bool visible = _changes[i].second;
+    SceneObject* o = _changes[i].first.get();
     if (!o) continue;
     // Handlers may add or destroy components: walk a checked copy of the list.
     _notified.clear();
     for (const auto& c : o->components()) _notified.emplace_back(c.get());
-    for (const Ref<Component>& c : _notified) {
-      if (Component* comp = c.get()) {
+    for (std::size_t k = 0; k < _notified.size(); ++k) {
+      if (Component* comp = _notified[k].get()) {
         if (visible) comp->OnBecameVisible();
         else comp->OnBecameInvisible();
       }

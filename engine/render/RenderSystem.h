@@ -83,6 +83,9 @@ class RenderSystem : public Subsystem {
   // --- Subsystem hooks ---------------------------------------------------------------------------
   void AfterRoutines(Scene& engine) override;
   void ComponentDestroyed(Component& c) override;
+  // Subsystem: room for the parts of builds that join later.
+  void MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, std::size_t count) override;
+  void SceneLoaded(Scene& engine) override;
   void Render(Scene& engine) override;
 
  private:
@@ -97,6 +100,8 @@ class RenderSystem : public Subsystem {
     bool operator==(const View&) const = default;
   };
   void UpdateVisibility(Scene& engine);
+  // Room in the visibility pass's lists for as many parts as the renderable list has room for.
+  void ReserveVisibilityLists();
   // Tests the awake parts (every part when the views moved too far from the reference views), and lists
   // those that turned in _turned.
   void TestRenderables(bool viewsMoved);
@@ -133,6 +138,7 @@ class RenderSystem : public Subsystem {
   std::vector<OverlayLayer*> _overlays;
   std::vector<Tracked> _tracked;  // objects with a visibility state, first seen first
   bool _renderablesChanged = false;  // one registered or left since the last visibility pass
+  std::size_t _preparedParts = 0;    // parts of the builds prepared while the scene loaded (see MakeRoomFor)
   // The visibility pass's working lists, kept so that a pass allocates nothing once they have grown.
   std::vector<View> _views;
   // The views the parts' settled answers were worked out against; kept while the views only slide.

@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineFrames.h"
 
+#include <algorithm>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -74,6 +75,14 @@ void Free(void* frame, std::size_t size) noexcept {
     return;
   }
   ::operator delete(frame);
+}
+
+void Reserve(std::size_t upToBytes) {
+  const std::size_t classes = std::min(ClassOf(upToBytes) + 1, kClassCount);
+  for (std::size_t index = 0; index < classes; ++index) {
+    const std::size_t bytes = (index + 1) * kClassBytes;
+    while (g_lists[index].count < kFramesPerClass) Free(::operator new(bytes), bytes);
+  }
 }
 
 Stats stats() { return g_stats; }

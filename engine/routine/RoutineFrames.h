@@ -22,6 +22,10 @@ struct Stats {
 void* Allocate(std::size_t size);
 // Returns a frame from Allocate(size), with the same size.
 void Free(void* frame, std::size_t size) noexcept;
+// Tops up the free list of every class up to `upToBytes` to a full list of idle frames, so that routines
+// started later (more of them at once than ever before) take frames without allocating. Not counted as
+// heap allocations in the stats.
+void Reserve(std::size_t upToBytes);
 Stats stats();
 
 }  // namespace engine::routine_frames

@@ -67,6 +67,7 @@ void Scene::MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& built, 
     list->members.reserve(all);
     list->merged.reserve(all);
   }
+  ForEachSystem([&](Subsystem& s) { s.MakeRoomFor(built, count); });
 }
 
 void Scene::Wake(Component& c) {
@@ -192,6 +193,7 @@ void Scene::ReplaceScene(std::string name, std::vector<std::unique_ptr<SceneObje
 
 void Scene::ReserveFrameLists() {
   _routines.Reserve(std::max(kRoutinesRoom, _routines.runningCount() * 2));
+  routine_frames::Reserve(kRoutineFramesRoom);
   for (auto* list : {&_destroyQueue, &_objectsDestroying})
     list->reserve(kDestroysRoom);
   for (auto* list : {&_componentDestroyQueue, &_componentsDestroying})

@@ -155,6 +155,8 @@ class Scene {
   // objects, the activity walk), so that play grows them only past these.
   static constexpr std::size_t kRoutinesRoom = 256;
   static constexpr std::size_t kDestroysRoom = 64;
+  // Routine frames up to this size wait ready at a scene's start: the game's routines are all smaller.
+  static constexpr std::size_t kRoutineFramesRoom = 512;
   void ReserveFrameLists();
 
   Time _time;

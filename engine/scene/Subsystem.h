@@ -3,10 +3,15 @@
 // the scene it works on. The platform's frame loop calls the hooks in this order each frame:
 //   BeginFrame -> [FixedUpdate calls, PhysicsStep]* -> Update calls -> routines -> end-of-frame routines
 //   -> AfterRoutines -> deferred destroys (ObjectDestroyed) -> scene load (SceneLoaded) -> Render
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 namespace engine {
 
 class Scene;
 class Component;
+class SceneObject;
 
 class Subsystem {
  public:
@@ -21,6 +26,9 @@ class Subsystem {
   virtual void ComponentDestroyed(Component&) {}
   // A new scene became active (after its objects woke).
   virtual void SceneLoaded(Scene&) {}
+  // `count` builds like `built` will join the scene later (objects prepared ahead): make room for them, so
+  // that their joining in play allocates nothing.
+  virtual void MakeRoomFor(const std::vector<std::unique_ptr<SceneObject>>& /*built*/, std::size_t /*count*/) {}
   // Draw the frame (windowed and screenshot runs).
   virtual void Render(Scene&) {}
 };

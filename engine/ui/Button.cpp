@@ -1,5 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include <array>
+#include <vector>
+
 namespace engine::ui {
 
 ENGINE_REGISTER_COMPONENT(Button);
@@ -17,8 +20,19 @@ void ClickEvent::RemoveListener(int id) {
 }
 
 void ClickEvent::Invoke() const {
-  const auto snapshot = _listeners;
-  for (const auto& l : snapshot) l.second();
+  // The snapshot is kept on the stack when it is small, as a button's almost always is: a click allocates
+  // nothing for it then.
+  constexpr std::size_t kOnStack = 4;
+  const std::size_t count = _listeners.size();
+  std::array<Listener, kOnStack> onStack;
+  std::vector<Listener> onHeap;
+  Listener* snapshot = onStack.data();
+  if (count > kOnStack) {
+    onHeap.resize(count);
+    snapshot = onHeap.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) snapshot[i] = _listeners[i].second;
+  for (std::size_t i = 0; i < count; ++i) snapshot[i]();
 }
 
 }  // namespace engine::ui

@@ -37,7 +37,7 @@ struct UiSystem::Textures {
   std::map<std::pair<std::string, bool>, TextureHandle> byPicture;  // (name, repeat)
 };
 
-UiSystem::UiSystem(Scene& engine) : _engine(engine), _textures(std::make_unique<Textures>()) {}
+UiSystem::UiSystem(Scene& engine) : _engine(engine), _textures(std::make_unique<Textures>()), _layout(std::make_unique<detail::Layout>()) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Install(Scene& engine) {
@@ -63,15 +63,27 @@ const Screen& UiSystem::screen() const {
 
 float UiSystem::canvasScale() const { return detail::CanvasScale(screen()); }
 
+const std::vector<detail::Element>& UiSystem::LaidOut(const Screen& screen) const {
+  detail::LayOut(_engine, screen, *_layout);
+  return _layout->elements;
+}
+
+void UiSystem::SceneLoaded(Scene& engine) {
+  // A layout holds at most one element per object: room for all of them keeps taps and drawn frames from
+  // growing it in play.
+  _layout->elements.reserve(engine.objects().size());
+  _layout->roots.reserve(engine.objects().size());
+}
+
 std::optional<PixelRect> UiSystem::RectOf(const SceneObject& object) const {
-  for (const detail::Element& e : detail::LayOut(_engine, screen()))
+  for (const detail::Element& e : LaidOut(screen()))
     if (e.object == &object) return e.rect;
   return std::nullopt;
 }
 
 Hit UiSystem::HitTest(const Vec2& pixel) const {
   Hit hit;
-  const std::vector<detail::Element> elements = detail::LayOut(_engine, screen());
+  const std::vector<detail::Element>& elements = LaidOut(screen());
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     const detail::Element& e = *it;
     if (!e.rect.Contains(pixel)) continue;
@@ -162,7 +174,7 @@ std::vector<Button*> UiSystem::FocusCandidates() const {
   // Interactable buttons (their own element) of the topmost canvas that has any.
   std::vector<Button*> buttons;
   int rank = -1;
-  for (const detail::Element& e : detail::LayOut(_engine, screen())) {
+  for (const detail::Element& e : LaidOut(screen())) {
     if (!e.button || e.object != &e.button->object() || !e.navigable || !e.button->CanClick()) continue;
     if (e.canvasRank > rank) {
       rank = e.canvasRank;
@@ -198,7 +210,7 @@ void UiSystem::MoveFocus(Move move) {
                          : move == Move::Left ? Vec2(-1.0f, 0.0f)
                                               : Vec2(1.0f, 0.0f);
   std::map<const SceneObject*, PixelRect> rects;
-  for (const detail::Element& e : detail::LayOut(_engine, screen())) rects[e.object] = e.rect;
+  for (const detail::Element& e : LaidOut(screen())) rects[e.object] = e.rect;
   const auto from = rects.find(&_focus->object());
   if (from == rects.end()) return;
   Button* best = nullptr;
@@ -265,7 +277,7 @@ void UiSystem::DrawOverlay(Renderer& renderer, const Screen& screen) {
   };
 
   const Button* focus = _keyboardMode ? _focus.get() : nullptr;
-  for (const detail::Element& e : detail::LayOut(_engine, screen)) {
+  for (const detail::Element& e : LaidOut(screen)) {
     const float unit = std::min(e.unitPixels.x, e.unitPixels.y);
     if (e.image && e.image->color().a > kVisibleAlpha) {
       ScreenRect r;

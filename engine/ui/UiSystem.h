@@ -40,6 +40,10 @@ class SceneObject;
 namespace engine::ui {
 
 class Button;
+namespace detail {
+struct Element;
+struct Layout;
+}  // namespace detail
 
 // What a tap at a point would reach. Pointers are valid until the end of the frame.
 struct Hit {
@@ -82,6 +86,8 @@ class UiSystem : public Subsystem, public OverlayLayer {
 
   // Subsystem: reads this frame's pointer events and keys from the InputState service, keeps the focus valid.
   void BeginFrame(Scene& engine) override;
+  // Subsystem: makes room for the new scene's layouts.
+  void SceneLoaded(Scene& engine) override;
   // OverlayLayer: draws every enabled canvas, lowest order first.
   int overlayOrder() const override { return OVERLAY_ORDER; }
   void DrawOverlay(Renderer& renderer, const Screen& screen) override;
@@ -94,6 +100,8 @@ class UiSystem : public Subsystem, public OverlayLayer {
   void MoveFocus(Move move);
   void PressFocused();
   std::vector<Button*> FocusCandidates() const;
+  // Lays the interface out again into the kept layout and returns its elements, valid until the next call.
+  const std::vector<detail::Element>& LaidOut(const Screen& screen) const;
   void JoinRenderSystem();
   const Font* FontFor(const std::string& resourcePath);
 
@@ -104,6 +112,7 @@ class UiSystem : public Subsystem, public OverlayLayer {
   bool _keyboardMode = false;  // the keyboard was used last: the focus shows and follows new screens
   std::map<std::string, const Font*> _fonts;  // of the engine's FontLibrary; null: could not be read (reported once)
   std::unique_ptr<Textures> _textures;
+  std::unique_ptr<detail::Layout> _layout;
   bool _joined = false;  // drawn by the engine's render system
 };
 

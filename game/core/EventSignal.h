@@ -12,7 +12,9 @@ class EventSignal;
 template <class... Args>
 class EventSignal<void(Args...)> {
  public:
-  explicit EventSignal(const char* name) : _name(name) {}
+  // Starts with room for a few subscribers, so that one subscribing in play (the HUD waiting for the tutorial's
+  // end) finds room instead of growing the list.
+  explicit EventSignal(const char* name) : _name(name) { _subscriptions.reserve(kRoom); }
   EventSignal(const EventSignal&) = delete;
   EventSignal& operator=(const EventSignal&) = delete;
 
@@ -64,6 +66,7 @@ class EventSignal<void(Args...)> {
     return s;
   }
 
+  static constexpr std::size_t kRoom = 8;
   const char* _name;
   std::vector<Subscription> _subscriptions;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,6 +27,13 @@ constexpr float kGain = 4.0f;          // 1/s: how hard a speed error is correct
 constexpr float kBrake = 7.0f;         // units/s^2 planned when arriving at rest
 constexpr float kMaxTilt = 0.6f;       // g
 constexpr float kHoldRadius = 0.25f;   // a stop closer than this counts as held
+
+// Logs "Autopilot: pressed <what><name>" from a line on the stack: a press in play allocates nothing.
+void LogPressed(const char* what, const std::string& name) {
+  char line[160];
+  std::snprintf(line, sizeof line, "Autopilot: pressed %s%s", what, name.c_str());
+  engine::LogInfo(line);
+}
 }  // namespace
 
 Autopilot::Autopilot() {
@@ -120,7 +129,7 @@ bool Autopilot::PressTutorial(engine::Scene& engine) {
   if (!tutorial) return false;
   if (!ui) return true;
   for (const CustomUIButton* button : {&tutorial->btnCalibrate(), &tutorial->btnExit()})
-    if (ui->TapButton(button->button())) engine::LogInfo("Autopilot: pressed the tutorial's " + button->object().name());
+    if (ui->TapButton(button->button())) LogPressed("the tutorial's ", button->object().name());
   return true;
 }
 
@@ -136,7 +145,7 @@ void Autopilot::PressStartScreenMenu(engine::Scene& engine) {
     if (!screen->btnNewGame().interactable()) return;
     press = screen->btnContinue().interactable() ? &screen->btnContinue() : &screen->btnNewGame();
   }
-  if (press && ui->TapButton(press->button())) engine::LogInfo("Autopilot: pressed " + press->object().name());
+  if (press && ui->TapButton(press->button())) LogPressed("", press->object().name());
 }
 
 void Autopilot::BeginFrame(engine::Scene& engine) {

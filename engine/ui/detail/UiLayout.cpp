@@ -102,24 +102,27 @@ PixelRect PlaceChild(const PixelRect& parent, const Vec2& parentUnitPixels, cons
   return r;
 }
 
-std::vector<Element> LayOut(const Scene& engine, const Screen& screen) {
-  std::vector<Canvas*> roots;
+void LayOut(const Scene& engine, const Screen& screen, Layout& into) {
+  std::vector<Canvas*>& roots = into.roots;
+  roots.clear();
+  const auto byOrder = [](const Canvas* a, const Canvas* b) { return a->order() < b->order(); };
   for (const auto& o : engine.objects()) {
     if (!o->activeInHierarchy()) continue;
     Canvas* canvas = o->GetComponent<Canvas>();
-    if (canvas && canvas->enabled() && !HasCanvasAbove(*o)) roots.push_back(canvas);
+    if (!canvas || !canvas->enabled() || HasCanvasAbove(*o)) continue;
+    // Inserted after every canvas of the same or a lower order: equal orders keep scene order, as a stable
+    // sort would, without the sort's scratch buffer.
+    roots.insert(std::upper_bound(roots.begin(), roots.end(), canvas, byOrder), canvas);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->order() < b->order(); });
 
-  std::vector<Element> out;
-  Walker walker{out};
+  into.elements.clear();
+  Walker walker{into.elements};
   const float scale = CanvasScale(screen);
   for (Canvas* canvas : roots) {
     const int rank = ++walker.canvases;
     walker.Walk(canvas->object(), RootRect(screen, canvas->safeArea()), Vec2(scale), nullptr, canvas, rank,
                 canvas->navigation());
   }
-  return out;
 }
 
 }  // namespace engine::ui::detail

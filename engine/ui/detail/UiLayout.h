@@ -1,7 +1,8 @@
 #pragma once
 // Lays out the interface: every active object below every enabled root canvas, in draw order, with its
 // rectangle in pixels. Pure function of the scene and the screen; the UI system calls it when it draws or
-// hit-tests, so layouts always follow the latest positions.
+// hit-tests, so layouts always follow the latest positions. The result goes into a kept Layout, so that
+// laying out again (every drawn frame, every tap) reuses its room instead of allocating.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -42,6 +43,12 @@ PixelRect RootRect(const Screen& screen, bool safeArea);
 // The rectangle of an object with a rect transform (or null: it covers its parent) inside its parent's.
 PixelRect PlaceChild(const PixelRect& parent, const Vec2& parentUnitPixels, const RectTransform* rt,
                      const Transform& transform, Vec2& unitPixels);
-std::vector<Element> LayOut(const Scene& engine, const Screen& screen);
+struct Layout {
+  std::vector<Element> elements;  // in draw order
+  std::vector<Canvas*> roots;     // working list: the enabled root canvases, lowest order first
+};
+
+// Replaces `into` with the layout of the scene on the screen.
+void LayOut(const Scene& engine, const Screen& screen, Layout& into);
 
 }  // namespace engine::ui::detail

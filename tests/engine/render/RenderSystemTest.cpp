@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -268,6 +270,63 @@ TEST_F(VisibilityTest, ObjectsTurningInOneFrameAreToldInAFixedOrderWhetherOrNotP
     objects[2]->transform().SetPosition({0, 1, 10});
     EXPECT_EQ(frame(), (std::vector<std::string>{"A.visible", "C.visible"})) << withNewcomer;
   }
+}
+
+// Brings many new drawn parts when its object comes into view, as an exit taking particles from a pool does.
+class Spawner : public OrderProbe {
+ public:
+  std::function<void()> spawn;
+  void OnBecameVisible() override {
+    OrderProbe::OnBecameVisible();
+    spawn();
+  }
+};
+
+TEST_F(VisibilityTest, AHandlerBringingManyPartsLeavesTheRestOfTheNewsIntact) {
+  std::vector<std::string> log;
+  SceneObject& first = Drawn("First", {10, 0, 10});
+  auto& spawner = first.AddComponent<Spawner>();
+  spawner.log = &log;
+  spawner.spawn = [&] {
+    for (int i = 0; i < 300; ++i) Drawn("Spawned", {50, 0, 10});  // out of view: nothing more to tell
+  };
+  SceneObject& second = Drawn("Second", {10, 0, 10});
+  second.AddComponent<OrderProbe>().log = &log;
+  engine.RunFrame(kFrame);
+
+  first.transform().SetPosition({0, 0, 10});
+  second.transform().SetPosition({1, 0, 10});
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"First.visible", "Second.visible"}));
+  EXPECT_EQ(render->renderables().size(), 302u);
+}
+
+TEST_F(VisibilityTest, PreparedBuildsOfSeveralTemplatesJoinWithoutGrowingTheListOfParts) {
+  // Two templates with two and one drawn parts, prepared one after the other: the second's room must not
+  // take the place of the first's, whose builds have not joined yet.
+  const std::string dir = testing_support::MakeTempDir();
+  std::filesystem::create_directories(dir + "/templates/Test");
+  const char* part = R"({"type": "MeshRenderer", "mesh": "Box"})";
+  std::ofstream(dir + "/templates/Test/Two.json")
+      << R"({"name": "Two", "components": [)" << part << R"(], "children": [{"name": "Inner", "components": [)"
+      << part << "]}]}";
+  std::ofstream(dir + "/templates/Test/One.json") << R"({"name": "One", "components": [)" << part << "]}";
+  engine.SetAssets(std::make_unique<Assets>(engine, std::vector<std::filesystem::path>{dir}));
+  engine.StartEmptyScene("Prepared");
+  for (int i = 0; i < 40; ++i) Drawn("Filler", {0, 0, 10});
+  engine.RunFrame(kFrame);
+
+  constexpr std::size_t kBuilds = 20;
+  ASSERT_TRUE(engine.Prepare("Test/Two", kBuilds));
+  ASSERT_TRUE(engine.Prepare("Test/One", kBuilds));
+  const std::size_t room = render->renderables().capacity();
+  for (std::size_t i = 0; i < kBuilds; ++i) {
+    ASSERT_NE(engine.Instantiate("Test/Two"), nullptr);
+    ASSERT_NE(engine.Instantiate("Test/One"), nullptr);
+  }
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(render->renderables().size(), 40 + 3 * kBuilds);
+  EXPECT_EQ(render->renderables().capacity(), room) << "the room was made when the builds were prepared";
 }
 
 TEST_F(VisibilityTest, ViewportConversionsUseTheScreenAspect) {

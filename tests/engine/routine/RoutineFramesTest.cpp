@@ -4,6 +4,7 @@
 
 #include <array>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Engine.h"
@@ -93,6 +94,28 @@ TEST_F(RoutineFramesFixture, TheListsKeepABoundedNumberOfIdleFrames) {
   EXPECT_EQ(after.reuses - before.reuses, routine_frames::kFramesPerClass);
   EXPECT_EQ(after.heapAllocations - before.heapAllocations, many - routine_frames::kFramesPerClass);
   Frames(2);
+}
+
+TEST_F(RoutineFramesFixture, ASceneStartLeavesFramesReadyUpToItsBound) {
+  // Every idle frame of a small and of a large class taken, so that both lists are empty.
+  constexpr std::size_t kSmall = 300, kLarge = 800;
+  std::vector<std::pair<void*, std::size_t>> held;
+  const auto take = [&](std::size_t bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) held.emplace_back(routine_frames::Allocate(bytes), bytes);
+  };
+  take(kSmall, routine_frames::kFramesPerClass);
+  take(kLarge, routine_frames::kFramesPerClass);
+
+  engine.StartEmptyScene("Next");
+  const routine_frames::Stats before = routine_frames::stats();
+  take(kSmall, routine_frames::kFramesPerClass);
+  const routine_frames::Stats small = routine_frames::stats();
+  EXPECT_EQ(small.heapAllocations, before.heapAllocations) << "a full list of small frames waits";
+  EXPECT_EQ(small.reuses - before.reuses, routine_frames::kFramesPerClass);
+  take(kLarge, 1);
+  EXPECT_EQ(routine_frames::stats().heapAllocations - small.heapAllocations, 1u) << "frames past the bound are not made ahead";
+
+  for (const auto& [frame, bytes] : held) routine_frames::Free(frame, bytes);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "UiTestScene.h"
 #include "engine/input/InputState.h"
 
@@ -94,6 +96,40 @@ TEST_F(UiSystemTest, VisibleGraphicsInFrontStopTapsTransparentOnesDoNot) {
   overlay.GetComponent<Canvas>()->SetOrder(-1);
   ui->Tap(centre);
   EXPECT_EQ(clicks, 4) << "an overlay drawn below the button";
+}
+
+TEST_F(UiSystemTest, CanvasesStackByOrderAndEqualOrdersByCreation) {
+  // Four full-screen canvases with a button each: the tap goes to the topmost one.
+  struct Layer {
+    const char* name;
+    int order;
+    int clicks = 0;
+    Canvas* canvas = nullptr;
+  };
+  Layer layers[] = {{"A", 5}, {"B", 0}, {"C", 5}, {"D", -3}};
+  for (Layer& l : layers) {
+    SceneObject& o = ui_test::Canvas(engine, l.name, l.order, false);
+    l.canvas = o.GetComponent<Canvas>();
+    ui_test::PlainButton(engine, std::string(l.name) + "Button", o, {0, 0}, {2000, 2000}, &l.clicks);
+  }
+  canvas->SetActive(false);
+  const Vec2 centre(360, 640);
+  const auto tapped = [&] {
+    for (Layer& l : layers) l.clicks = 0;
+    ui->Tap(centre);
+    for (const Layer& l : layers)
+      if (l.clicks == 1) return std::string(l.name);
+    return std::string("none");
+  };
+  EXPECT_EQ(tapped(), "C") << "of two canvases with the highest order, the later one is on top";
+  layers[2].canvas->SetEnabled(false);
+  EXPECT_EQ(tapped(), "A");
+  layers[0].canvas->SetOrder(-5);
+  EXPECT_EQ(tapped(), "B") << "order, not creation, puts B over A and D";
+  layers[1].canvas->SetOrder(-5);
+  EXPECT_EQ(tapped(), "D");
+  layers[3].canvas->SetOrder(-5);
+  EXPECT_EQ(tapped(), "D") << "A, B and D share an order: the last made is on top";
 }
 
 TEST_F(UiSystemTest, ChildGraphicsBelongToTheirButton) {
