@@ -12,13 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path& dir = fuzz::EmptyScratchDir();
   fuzz::WriteInput(dir / engine::LocalGamesService::FILE_NAME, data, size);
   const engine::LocalGamesServiceConfig config = game::GamesServiceController::LocalServiceConfig();
-  engine::LocalGamesService games(dir, config);
-  games.Activate();
-  games.SignIn({});
-  games.SubmitScore(game::GameData::LEADERBOARD_ID, 1000, {});
-  for (const auto& [id, target] : config.achievementTargets) games.IncrementAchievement(id, 1, {});
-  games.Pump();
-  const nlohmann::json state = games.ReportState();
+  nlohmann::json state;
+  {
+    // Closing the service waits for its last write, which a writer thread makes.
+    engine::LocalGamesService games(dir, config);
+    games.Activate();
+    games.SignIn({});
+    games.SubmitScore(game::GameData::LEADERBOARD_ID, 1000, {});
+    for (const auto& [id, target] : config.achievementTargets) games.IncrementAchievement(id, 1, {});
+    games.Pump();
+    state = games.ReportState();
+  }
 
   engine::LocalGamesService reopened(dir, config);
   reopened.Activate();
