@@ -29,11 +29,20 @@
 
 namespace {
 
+// The content beside the executable (a build folder), else where `cmake --install` put it relative to the
+// installed executable.
 std::filesystem::path BuiltInContent(const char* argv0) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
-  return exe.parent_path() / "content";
+  const std::filesystem::path beside = exe.parent_path() / "content";
+#ifdef TILTSCAPE_CONTENT_FROM_BINDIR
+  if (!std::filesystem::is_directory(beside, ec)) {
+    const std::filesystem::path installed = (exe.parent_path() / TILTSCAPE_CONTENT_FROM_BINDIR).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+#endif
+  return beside;
 }
 
 constexpr int kExitBadStart = 2;
