@@ -39,6 +39,12 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
   }
 }
 
+// F11, or Alt+Enter, switches between the window and the whole screen (and is no key of the game's).
+bool IsFullscreenToggle(const SDL_Keysym& key) {
+  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  return key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+}
+
 std::optional<PadButton> PadButtonOf(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
@@ -217,6 +223,20 @@ void DesktopDriver::UpdateScreen() {
   _screen.safeAreaMax = glm::max(_screen.size - _insetBottomRight * _screen.dpiScale, _screen.safeAreaMin);
 }
 
+void DesktopDriver::ToggleFullscreen() {
+  GraphicsDevice* device = _render.device();
+  auto* window = device ? static_cast<SDL_Window*>(device->nativeWindow()) : nullptr;
+  if (!window) return;
+  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    LogError(std::string("display: cannot switch to ") + (fullscreen ? "the window: " : "fullscreen: ") +
+             SDL_GetError());
+    return;
+  }
+  LogInfo(fullscreen ? "display: windowed" : "display: fullscreen");
+  UpdateScreen();
+}
+
 void DesktopDriver::SetSafeAreaInsets(const Vec2& topLeft, const Vec2& bottomRight) {
   if (topLeft == _insetTopLeft && bottomRight == _insetBottomRight) return;
   _insetTopLeft = topLeft;
@@ -242,6 +262,10 @@ void DesktopDriver::PollEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (IsFullscreenToggle(e.key.keysym)) {
+          if (e.type == SDL_KEYDOWN) ToggleFullscreen();
+          break;
+        }
         if (const auto key = KeyOf(e.key.keysym.scancode)) _input.SetKey(*key, e.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEBUTTONDOWN:

@@ -69,6 +69,8 @@ class DesktopDriver {
   struct Sdl;
   void PollEvents();
   void UpdateScreen();
+  // Between the window and the whole screen (the desktop's own mode, so nothing changes resolution).
+  void ToggleFullscreen();
   // Opens the game-controller subsystem and the controllers already plugged in (windows only).
   void StartControllers();
   bool WindowShowsNothing() const;

@@ -1,5 +1,6 @@
 #include "engine/platform/DesktopDriver.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/FixedAccelerometer.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameData.h"
 
@@ -122,6 +124,44 @@ TEST_F(DesktopDriverTest, SafeAreaInsetsLeaveTheirEdgesOutOfTheSafeArea) {
   driver.SetSafeAreaInsets({0, 0}, {0, 0});
   EXPECT_EQ(screen.safeAreaMin, Vec2(0, 0));
   EXPECT_EQ(screen.safeAreaMax, screen.size);
+}
+
+// F11 and Alt+Enter switch between the window and the whole screen, and reach the game as no key; Enter
+// alone is still the game's.
+TEST_F(DesktopDriverTest, F11AndAltEnterToggleFullscreenAndEnterAloneStaysTheGamesKey) {
+  DesktopDriver driver(engine);
+  std::string error;
+  if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+  engine.StartEmptyScene("Empty");
+  GraphicsDevice* device = engine.system<RenderSystem>()->device();
+  auto* window = static_cast<SDL_Window*>(device->nativeWindow());
+  // Presses and releases a key, a frame each; whether the game saw Enter pressed.
+  const auto tap = [&](SDL_Scancode code, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = device->windowId();
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    driver.Frame(1.0f / 60.0f);
+    const bool enter = driver.input().KeyPressed(Key::Enter);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    driver.Frame(1.0f / 60.0f);
+    return enter;
+  };
+  const auto fullscreen = [&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; };
+  ASSERT_FALSE(fullscreen());
+  tap(SDL_SCANCODE_F11, KMOD_NONE);
+  EXPECT_TRUE(fullscreen()) << "F11";
+  tap(SDL_SCANCODE_F11, KMOD_NONE);
+  EXPECT_FALSE(fullscreen()) << "F11 again";
+  EXPECT_FALSE(tap(SDL_SCANCODE_RETURN, KMOD_LALT)) << "Alt+Enter is no Enter for the game";
+  EXPECT_TRUE(fullscreen()) << "Alt+Enter";
+  EXPECT_FALSE(tap(SDL_SCANCODE_KP_ENTER, KMOD_RALT));
+  EXPECT_FALSE(fullscreen()) << "Alt+Enter on the keypad, again";
+  EXPECT_TRUE(tap(SDL_SCANCODE_RETURN, KMOD_NONE)) << "Enter alone";
+  EXPECT_FALSE(fullscreen()) << "Enter alone changes nothing";
 }
 
 TEST_F(DesktopDriverTest, AQuitRequestEndsTheRun) {
