@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Page load to the first frame of the web build on localhost, in headless Chromium at the phone viewport: each
-// run is a first visit (a fresh browser context: empty cache and storage), served gzip-compressed as a web
-// server would. One uncounted visit first starts the browser's GPU process, as a browser in use has it running.
+// run is a first visit (a fresh browser context: empty cache and storage), served gzip-compressed by ./web's
+// own server. One uncounted visit first starts the browser's GPU process, as a browser in use has it running.
 // The overlay is tapped the moment it shows. Prints one JSON line per run, times in seconds from
 // the navigation's start: `ready` (the "tap-to-play" overlay shown: everything loaded), `tap`, `firstFrame`
 // (window.tiltscape.framesShown > 0), and `transferred` (bytes over the network, headers included).
@@ -60,7 +60,7 @@ async function run(browser, origin) {
 async function main() {
   const [dir, runs = '5'] = process.argv.slice(2);
   if (!dir) throw new Error('usage: web-first-frame.js BUILD_WEB_DIR [RUNS]');
-  const server = await serve(path.resolve(dir), {gzip: true});
+  const server = await serve(dir);
   const browser = await launch();
   try {
     await run(browser, server.origin);

@@ -37,8 +37,8 @@ transferred=$(field transferred | sort -n | awk '{ v[NR] = $1 } END { print v[in
 ready=$(field ready | summary)
 tap=$(paste <(field tap) <(field firstFrame) | awk '{ printf "%.3f\n", $2 - $1 }' | summary)
 first=$(paste <(field ready) <(field tap) <(field firstFrame) | awk '{ printf "%.3f\n", $1 + $3 - $2 }' | summary)
-echo "transferred by a first visit, served gzipped: $transferred bytes ($(mb "$transferred")); goal < 8 MB"
-echo "  (./web's server compresses too; a server that does not sends the raw total: $(mb "$total"))"
+echo "transferred by a first visit from ./web's server (gzip): $transferred bytes ($(mb "$transferred")); goal < 8 MB"
+echo "  (a server that does not compress sends the raw total: $(mb "$total"))"
 echo "load to first frame shown:      $first s, median of $runs; goal < 1.5 s"
 echo "  load to \"tap-to-play\" shown:  $ready s"
 echo "  tap to first frame shown:     $tap s"

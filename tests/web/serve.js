@@ -1,61 +1,28 @@
-// A static file server for the built page on a free localhost port. With `gzip`, files go out compressed to a
-// browser that accepts it, as a real web server would send them; the folder's files are compressed before the
-// server starts, so that no request waits for it.
+// Serves the built page with ./web's own server (scripts/web-serve) on a port the system picks, so that the
+// tests see what a player's browser gets from it: the page's files gzip-compressed.
 'use strict';
-const fs = require('fs');
-const http = require('http');
+const {spawn} = require('child_process');
 const path = require('path');
-const zlib = require('zlib');
+const readline = require('readline');
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.png': 'image/png',
-};
+const SERVER = path.join(__dirname, '..', '..', 'scripts', 'web-serve');
 
-// Serves `dir` on 127.0.0.1 at a port the system picks; resolves to {origin, close()}.
-function serve(dir, {gzip = false} = {}) {
-  const root = path.resolve(dir);
-  const compressed = new Map();
-  if (gzip) {
-    for (const entry of fs.readdirSync(root, {withFileTypes: true})) {
-      const file = path.join(root, entry.name);
-      if (entry.isFile()) compressed.set(file, zlib.gzipSync(fs.readFileSync(file), {level: 9}));
-    }
-  }
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404, {'Content-Type': 'text/plain'});
-      res.end(`not found: ${name}\n`);
-      return;
-    }
-    const headers = {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-    };
-    let body = fs.readFileSync(file);
-    if (compressed.has(file) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      body = compressed.get(file);
-      headers['Content-Encoding'] = 'gzip';
-    }
-    headers['Content-Length'] = body.length;
-    res.writeHead(200, headers);
-    res.end(body);
-  });
+// Serves `dir`; resolves to {origin, close()} once the server says where it listens.
+function serve(dir) {
+  const server = spawn('python3', [SERVER, path.resolve(dir), '--port', '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const closed = new Promise((done) => server.once('exit', done));
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
+    closed.then((code) => reject(new Error(`web-serve ended before serving (exit ${code})`)));
+    readline.createInterface({input: server.stdout}).once('line', (line) => {
+      const port = /:(\d+)\//.exec(line);
+      if (!port) return reject(new Error(`web-serve said "${line}", not where it serves`));
       resolve({
-        origin: `http://127.0.0.1:${server.address().port}`,
-        close: () =>
-          new Promise((done) => {
-            server.close(done);
-            server.closeAllConnections();
-          }),
+        origin: `http://127.0.0.1:${port[1]}`,
+        close: () => {
+          server.kill();
+          return closed;
+        },
       });
     });
   });
