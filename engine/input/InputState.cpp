@@ -6,6 +6,38 @@ void InputState::BeginFrame() {
   for (bool& p : _keyPressed) p = false;
   for (bool& p : _padPressed) p = false;
   _pointer.clear();
+  _codePressed.reset();
+  _firstKeyCodePressed.reset();
+}
+
+void InputState::SetKeyCode(KeyCode key, bool down) {
+  if (key <= 0 || key > keys::LAST) return;
+  const auto i = static_cast<std::size_t>(key);
+  if (down && !_codeDown[i]) {
+    _codePressed[i] = true;
+    if (!_firstKeyCodePressed) _firstKeyCodePressed = key;
+  }
+  _codeDown[i] = down;
+}
+
+bool InputState::KeyCodeDown(KeyCode key) const {
+  return key > 0 && key <= keys::LAST && _codeDown[static_cast<std::size_t>(key)];
+}
+
+bool InputState::KeyCodePressed(KeyCode key) const {
+  return key > 0 && key <= keys::LAST && _codePressed[static_cast<std::size_t>(key)];
+}
+
+bool InputState::ActionDown(Action action) const {
+  for (KeyCode k : {_bindings.Get(action), _bindings.Alternative(action)})
+    if (k && KeyCodeDown(k)) return true;
+  return false;
+}
+
+bool InputState::ActionPressed(Action action) const {
+  for (KeyCode k : {_bindings.Get(action), _bindings.Alternative(action)})
+    if (k && KeyCodePressed(k)) return true;
+  return false;
 }
 
 void InputState::SetKey(Key key, bool down) {

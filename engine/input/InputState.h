@@ -3,9 +3,12 @@
 // The platform driver fills it before each frame (the desktop driver from SDL events; headless runs
 // from scripted taps); the UI and the desktop tilt read it. Per-frame events are cleared when the next
 // frame's input begins.
+#include <bitset>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/KeyBindings.h"
 
 namespace engine {
 
@@ -27,6 +30,9 @@ class InputState {
   void SetPad(PadButton button, bool down);
   void SetLeftStick(const Vec2& axes) { _leftStick = axes; }
   void PushPointer(const PointerEvent& e) { _pointer.push_back(e); }
+  // Any key by its code (KeyBindings' numbering), beside the named keys above; codes outside 1..LAST are
+  // ignored.
+  void SetKeyCode(KeyCode key, bool down);
 
   // --- Read by the game's systems ------------------------------------------------------------
   bool KeyDown(Key key) const { return _keyDown[static_cast<int>(key)]; }
@@ -35,6 +41,17 @@ class InputState {
   bool PadPressed(PadButton b) const { return _padPressed[static_cast<int>(b)]; }
   const Vec2& leftStick() const { return _leftStick; }  // each axis -1..1, y up
   const std::vector<PointerEvent>& pointerEvents() const { return _pointer; }
+  bool KeyCodeDown(KeyCode key) const;
+  bool KeyCodePressed(KeyCode key) const;  // went down this frame
+  // The first key that went down this frame (a "press a key" prompt), if any.
+  std::optional<KeyCode> firstKeyCodePressed() const { return _firstKeyCodePressed; }
+  // Down this frame: the key bound to the action (or its W/A/S/D alternative).
+  bool ActionDown(Action action) const;
+  bool ActionPressed(Action action) const;
+
+  // The player's key bindings, kept with the input that reads them.
+  KeyBindings& bindings() { return _bindings; }
+  const KeyBindings& bindings() const { return _bindings; }
 
  private:
   bool _keyDown[static_cast<int>(Key::Count)] = {};
@@ -43,6 +60,9 @@ class InputState {
   bool _padPressed[static_cast<int>(PadButton::Count)] = {};
   Vec2 _leftStick{0.0f};
   std::vector<PointerEvent> _pointer;
+  std::bitset<keys::LAST + 1> _codeDown, _codePressed;
+  std::optional<KeyCode> _firstKeyCodePressed;
+  KeyBindings _bindings;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/TimeController.h"
 #include "game/player/AutopilotRoute.h"
-#include "game/player/Controls.h"
+#include "game/player/TiltRule.h"
 #include "game/player/Player.h"
 #include "game/screens/EndGameScreen.h"
 #include "game/screens/EndLevelScreen.h"
@@ -72,15 +72,7 @@ void Autopilot::SceneLoaded(engine::Scene& engine) {
 }
 
 engine::Vec3 Autopilot::ReadingForForce(const engine::Vec2& force, const engine::Mat4& calibration) {
-  // The controls push with (1000 v.x, 0, k v.y) where v is the calibrated reading and k is 1000 for
-  // v.y >= 0 and 1400 below; invert that, keep the tilt sane, and undo the calibration rotation.
-  engine::Vec2 tilt(force.x / static_cast<float>(Controls::SPEED_MULTIPLIER_X),
-                    force.y / static_cast<float>(force.y < 0.0f ? Controls::SPEED_MULTIPLIER_Z_NEG
-                                                                : Controls::SPEED_MULTIPLIER_Z_POS));
-  const float length = glm::length(tilt);
-  if (length > kMaxTilt) tilt *= kMaxTilt / length;
-  const engine::Vec3 calibrated(tilt.x, tilt.y, -std::sqrt(std::max(0.0f, 1.0f - glm::dot(tilt, tilt))));
-  return glm::inverse(glm::mat3(calibration)) * calibrated;
+  return TiltRule::Active().ReadingFor(force, calibration, kMaxTilt);
 }
 
 void Autopilot::Advance(engine::Scene& engine, const engine::Vec3& ball) {

@@ -4,6 +4,7 @@
 #include "engine/platform/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
+#include "game/player/TiltRule.h"
 
 namespace game {
 
@@ -50,12 +51,12 @@ void Controls::OnPlayerLifeLost() {
 
 void Controls::FixedUpdate() {
   if (_locked) return;
-  const engine::Vec3 a = engine::CurrentAcceleration(engine());
-  const engine::Vec3 v = glm::mat3(GameData::controlsBaseMatrix()) * a;
-  _valueX = -v.x;
-  _valueZ = v.y;
-  _speedMultiplierZ = static_cast<float>(v.y < 0.0f ? SPEED_MULTIPLIER_Z_NEG : SPEED_MULTIPLIER_Z_POS);
-  _force = engine::Vec3(_valueX * -static_cast<float>(SPEED_MULTIPLIER_X), 0.0f, _speedMultiplierZ * _valueZ);
+  const TiltRule::Push push =
+      TiltRule::Active().PushFor(engine::CurrentAcceleration(engine()), GameData::controlsBaseMatrix());
+  _valueX = push.valueX;
+  _valueZ = push.valueZ;
+  _speedMultiplierZ = push.speedMultiplierZ;
+  _force = push.force;
   if (engine::Rigidbody* rb = _rb.get()) rb->AddForce(_force);
 }
 

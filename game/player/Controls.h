@@ -1,7 +1,6 @@
 #pragma once
-// The tilt controls of the ball: every physics step the device's acceleration, turned by the calibration
-// (GameData::controlsBaseMatrix), pushes the ball sideways by its x and forwards or back by its y
-// component; tilting towards negative y pushes 1.4 times harder. Also counts the distance rolled
+// The tilt controls of the ball: every physics step the device's acceleration pushes the ball by the active
+// TiltRule (the calibration, GameData::controlsBaseMatrix, applied). Also counts the distance rolled
 // (GameData::km) while unlocked, and switches the ball's rigid-body settings while it is on a ramp.
 //
 // Content fields:
@@ -15,10 +14,6 @@ namespace game {
 
 class Controls : public engine::Component {
  public:
-  static constexpr int SPEED_MULTIPLIER_X = 1000;
-  static constexpr int SPEED_MULTIPLIER_Z_POS = 1000;
-  static constexpr int SPEED_MULTIPLIER_Z_NEG = 1400;
-
   static void Describe(engine::Fields<Controls>& f) { f.Field("rb", &Controls::_rb); }
 
   // Stops steering and the distance count.

@@ -1,0 +1,43 @@
+#include "game/player/TiltRule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+TiltRule& ActiveRule() {
+  static TiltRule rule;
+  return rule;
+}
+}  // namespace
+
+const TiltRule& TiltRule::Active() { return ActiveRule(); }
+
+void TiltRule::SetActive(const TiltRule& rule) { ActiveRule() = rule; }
+
+TiltRule::Push TiltRule::PushFor(const engine::Vec3& reading, const engine::Mat4& calibration) const {
+  const engine::Vec3 v = glm::mat3(calibration) * reading;
+  const float scale = static_cast<float>(sensitivityPercent) / 100.0f;
+  Push p;
+  p.valueX = invertLeftRight ? v.x : -v.x;
+  p.valueZ = invertUpDown ? -v.y : v.y;
+  p.speedMultiplierZ = static_cast<float>(p.valueZ < 0.0f ? SPEED_MULTIPLIER_Z_NEG : SPEED_MULTIPLIER_Z_POS);
+  p.force = engine::Vec3(p.valueX * -(static_cast<float>(SPEED_MULTIPLIER_X) * scale), 0.0f,
+                         p.speedMultiplierZ * p.valueZ * scale);
+  return p;
+}
+
+engine::Vec3 TiltRule::ReadingFor(const engine::Vec2& force, const engine::Mat4& calibration, float maxTilt) const {
+  const float scale = static_cast<float>(sensitivityPercent) / 100.0f;
+  const float valueX = -force.x / (static_cast<float>(SPEED_MULTIPLIER_X) * scale);
+  const float valueZ =
+      force.y / (static_cast<float>(force.y < 0.0f ? SPEED_MULTIPLIER_Z_NEG : SPEED_MULTIPLIER_Z_POS) * scale);
+  engine::Vec2 tilt(invertLeftRight ? valueX : -valueX, invertUpDown ? -valueZ : valueZ);
+  const float length = glm::length(tilt);
+  if (length > maxTilt) tilt *= maxTilt / length;
+  const engine::Vec3 calibrated(tilt.x, tilt.y, -std::sqrt(std::max(0.0f, 1.0f - glm::dot(tilt, tilt))));
+  return glm::inverse(glm::mat3(calibration)) * calibrated;
+}
+
+}  // namespace game
