@@ -10,15 +10,20 @@
 #include "engine/ui/LocalGamesView.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/LevelSceneCheck.h"
+#include "game/core/PlayerSettings.h"
 #include "game/player/Autopilot.h"
+#include "game/player/TiltRule.h"
 #include "game/services/LocalPlatformServices.h"
 
 namespace game {
 
 bool AssembleEngine(engine::Engine& engine, RunParts& parts, const RunSetup& setup) {
   setup.services.ProvideTo(engine);
+  PlayerSettings::Instance().Load(&setup.services.settings);
   if (setup.tilt) engine.Provide<engine::Accelerometer>(setup.tilt);
   else engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<Autopilot>()));
+  // The autopilot steers the physics: the player's sensitivity and inversion must not bend its route.
+  TiltRule::Hold(setup.tilt ? std::nullopt : std::optional<TiltRule>(TiltRule{}));
   engine.AddSystem(std::make_unique<engine::ServicePump>());
   engine.AddSystem(std::make_unique<LevelSceneCheck>());
   auto& physics = engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));

@@ -6,15 +6,21 @@
 namespace game {
 
 namespace {
-TiltRule& ActiveRule() {
+TiltRule& PlayersRule() {
   static TiltRule rule;
+  return rule;
+}
+std::optional<TiltRule>& HeldRule() {
+  static std::optional<TiltRule> rule;
   return rule;
 }
 }  // namespace
 
-const TiltRule& TiltRule::Active() { return ActiveRule(); }
+const TiltRule& TiltRule::Active() { return HeldRule() ? *HeldRule() : PlayersRule(); }
 
-void TiltRule::SetActive(const TiltRule& rule) { ActiveRule() = rule; }
+void TiltRule::SetActive(const TiltRule& rule) { PlayersRule() = rule; }
+
+void TiltRule::Hold(std::optional<TiltRule> rule) { HeldRule() = rule; }
 
 TiltRule::Push TiltRule::PushFor(const engine::Vec3& reading, const engine::Mat4& calibration) const {
   const engine::Vec3 v = glm::mat3(calibration) * reading;

@@ -6,6 +6,8 @@
 // The reading, turned by the calibration (GameData::controlsBaseMatrix), pushes the ball sideways by its x and
 // forwards or back by its y component; a push towards the player is 1.4 times harder. The player's
 // sensitivity scales the force (100 % is the game's own feel) and either axis may be inverted.
+#include <optional>
+
 #include "engine/core/Math.h"
 
 namespace game {
@@ -33,9 +35,14 @@ struct TiltRule {
 
   bool operator==(const TiltRule&) const = default;
 
-  // The rule the controls use in this run (the game's own until something sets another).
+  // The rule the controls use: the one held for the run if any, else the player's (the game's own until the
+  // stored settings set another).
   static const TiltRule& Active();
   static void SetActive(const TiltRule& rule);
+  // A rule that overrides the player's for the whole run: the autopilot's runs hold the game's own rule (it
+  // steers the physics, not the player's taste), a replay the rule it was recorded with. Nothing: the
+  // player's rule applies again.
+  static void Hold(std::optional<TiltRule> rule);
 };
 
 }  // namespace game
