@@ -47,9 +47,10 @@ void DesktopTilt::Update(const InputState& input, float dt) {
   const float key = glm::radians(_tuning.keyTiltDegrees);
   const float limit = glm::radians(_tuning.maxTiltDegrees);
 
-  auto held = [&](Key a, Key b) { return input.KeyDown(a) || input.KeyDown(b) ? 1.0f : 0.0f; };
-  float targetRoll = (held(Key::Right, Key::D) - held(Key::Left, Key::A)) * key;
-  float targetPitch = (held(Key::Up, Key::W) - held(Key::Down, Key::S)) * key;
+  // Through the bindings: a tilt direction moved to another key no longer tilts from its old one.
+  auto held = [&](Action a) { return input.ActionDown(a) ? 1.0f : 0.0f; };
+  float targetRoll = (held(Action::TiltRight) - held(Action::TiltLeft)) * key;
+  float targetPitch = (held(Action::TiltUp) - held(Action::TiltDown)) * key;
 
   const Vec2 stick = input.leftStick();
   targetRoll += ApplyDeadZone(stick.x, _tuning.stickDeadZone) * key;

@@ -1,5 +1,6 @@
 #pragma once
-// The simulated device pose of the desktop: the keyboard (arrows and WASD), a mouse drag, a game
+// The simulated device pose of the desktop: the keyboard (the keys bound to the four tilt directions: the
+// arrows, and W/A/S/D beside them, unless the player moved them), a mouse drag, a game
 // controller's left stick and a controller's own accelerometer tilt it, and it reads out the
 // acceleration a phone held that way would report.
 //

@@ -1,13 +1,28 @@
 #include "engine/input/InputState.h"
 
+#include <array>
+
 namespace engine {
+namespace {
+
+// The codes of each named key, in Key order; 0 where it has one code only.
+constexpr std::array<std::array<KeyCode, 2>, static_cast<std::size_t>(Key::Count)> kCodesOf{{
+    {keys::Up, 0},      {keys::Down, 0},     {keys::Left, 0},   {keys::Right, 0},
+    {keys::W, 0},       {keys::A, 0},        {keys::S, 0},      {keys::D, 0},
+    {keys::Enter, keys::KeypadEnter},        {keys::Space, 0},  {keys::Tab, 0},
+    {keys::Escape, 0},  {keys::LeftShift, keys::RightShift},
+}};
+
+const std::array<KeyCode, 2>& CodesOf(Key key) { return kCodesOf[static_cast<std::size_t>(key)]; }
+
+}  // namespace
 
 void InputState::BeginFrame() {
-  for (bool& p : _keyPressed) p = false;
   for (bool& p : _padPressed) p = false;
   _pointer.clear();
   _codePressed.reset();
   _firstKeyCodePressed.reset();
+  _steeringControllerLost = false;
 }
 
 void InputState::SetKeyCode(KeyCode key, bool down) {
@@ -40,10 +55,18 @@ bool InputState::ActionPressed(Action action) const {
   return false;
 }
 
-void InputState::SetKey(Key key, bool down) {
-  const int i = static_cast<int>(key);
-  if (down && !_keyDown[i]) _keyPressed[i] = true;
-  _keyDown[i] = down;
+void InputState::SetKey(Key key, bool down) { SetKeyCode(CodesOf(key)[0], down); }
+
+bool InputState::KeyDown(Key key) const {
+  for (KeyCode k : CodesOf(key))
+    if (k && KeyCodeDown(k)) return true;
+  return false;
+}
+
+bool InputState::KeyPressed(Key key) const {
+  for (KeyCode k : CodesOf(key))
+    if (k && KeyCodePressed(k)) return true;
+  return false;
 }
 
 void InputState::SetPad(PadButton button, bool down) {

@@ -3,6 +3,9 @@
 // The platform driver fills it before each frame (the desktop driver from SDL events; headless runs
 // from scripted taps); the UI and the desktop tilt read it. Per-frame events are cleared when the next
 // frame's input begins.
+//
+// Keys arrive by their codes. The named keys the menus read are names for codes: Enter is either Enter key,
+// Shift either Shift key, the others one key each.
 #include <bitset>
 #include <optional>
 #include <vector>
@@ -26,17 +29,19 @@ class InputState {
  public:
   // --- Written by the driver -----------------------------------------------------------------
   void BeginFrame();  // clears the per-frame events (pressed this frame, pointer events)
+  // The named key's own code (the left Shift, the main Enter).
   void SetKey(Key key, bool down);
   void SetPad(PadButton button, bool down);
   void SetLeftStick(const Vec2& axes) { _leftStick = axes; }
   void PushPointer(const PointerEvent& e) { _pointer.push_back(e); }
-  // Any key by its code (KeyBindings' numbering), beside the named keys above; codes outside 1..LAST are
-  // ignored.
+  // Any key by its code (KeyBindings' numbering); codes outside 1..LAST are ignored.
   void SetKeyCode(KeyCode key, bool down);
+  // The steering controller went away this frame (a level pauses then; the game decides).
+  void SetSteeringControllerLost() { _steeringControllerLost = true; }
 
   // --- Read by the game's systems ------------------------------------------------------------
-  bool KeyDown(Key key) const { return _keyDown[static_cast<int>(key)]; }
-  bool KeyPressed(Key key) const { return _keyPressed[static_cast<int>(key)]; }  // went down this frame
+  bool KeyDown(Key key) const;
+  bool KeyPressed(Key key) const;  // went down this frame
   bool PadDown(PadButton b) const { return _padDown[static_cast<int>(b)]; }
   bool PadPressed(PadButton b) const { return _padPressed[static_cast<int>(b)]; }
   const Vec2& leftStick() const { return _leftStick; }  // each axis -1..1, y up
@@ -48,20 +53,20 @@ class InputState {
   // Down this frame: the key bound to the action (or its W/A/S/D alternative).
   bool ActionDown(Action action) const;
   bool ActionPressed(Action action) const;
+  bool steeringControllerLost() const { return _steeringControllerLost; }
 
   // The player's key bindings, kept with the input that reads them.
   KeyBindings& bindings() { return _bindings; }
   const KeyBindings& bindings() const { return _bindings; }
 
  private:
-  bool _keyDown[static_cast<int>(Key::Count)] = {};
-  bool _keyPressed[static_cast<int>(Key::Count)] = {};
   bool _padDown[static_cast<int>(PadButton::Count)] = {};
   bool _padPressed[static_cast<int>(PadButton::Count)] = {};
   Vec2 _leftStick{0.0f};
   std::vector<PointerEvent> _pointer;
   std::bitset<keys::LAST + 1> _codeDown, _codePressed;
   std::optional<KeyCode> _firstKeyCodePressed;
+  bool _steeringControllerLost = false;
   KeyBindings _bindings;
 };
 

@@ -383,7 +383,7 @@ void InGameUI::ListenForTutorialEnd(bool listen) {
 
 void InGameUI::Update() {
   FitNotchStrip();
-  detail::PressOnBackKey(engine(), *_btnPause);
+  detail::PressOnPauseKey(engine(), *_btnPause);
 }
 
 void InGameUI::FitNotchStrip() {

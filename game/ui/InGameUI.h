@@ -7,7 +7,8 @@
 //
 // One persistent object for all levels: the level bootstrap finds "InGameUI" or instantiates "UI/InGameUI" and
 // calls Init at every level start. Everything else comes from bus events and its labels' callbacks. On desktop,
-// Escape or a controller's Start button presses the pause button (when it is interactable) like a tap.
+// the pause key (Escape unless moved), a controller's Start button or the steering controller going away presses
+// the pause button (when it is interactable) like a tap.
 //
 // Content fields (object paths inside the template):
 //   lives, time, score               Text        the counters

@@ -6,7 +6,7 @@
 //
 // One persistent object for all levels: the level bootstrap finds "PauseMenu" or instantiates "UI/PauseMenu"
 // and calls HideAll at every level start. Everything else comes from OnPauseMenuRequest and the buttons. On
-// desktop, Escape or a controller's Start button presses resume (when it takes taps) like a tap.
+// desktop, the pause key, Escape or a controller's Start button presses resume (when it takes taps) like a tap.
 //
 // Content fields (object paths inside the template, all required):
 //   canvas                      Canvas           holds the whole menu; enabled only while the menu is up

@@ -54,6 +54,28 @@ TEST(DesktopTilt, KeysTipThePoseWhichEasesThereAndBack) {
   }
 }
 
+// The keys tilt through the bindings: a direction moved to another key tilts from it and no longer from its old
+// key; its letter keeps tilting until an action takes that letter.
+TEST(DesktopTilt, ARemappedTiltKeyTiltsAndItsOldKeyDoesNot) {
+  constexpr KeyCode I = 12;
+  struct Case {
+    KeyCode key;
+    float pitchSign;  // 0: no tilt
+  };
+  InputState input;
+  ASSERT_EQ(input.bindings().Bind(Action::TiltUp, I), KeyBindings::Outcome::Bound);
+  ASSERT_EQ(input.bindings().Bind(Action::Calibrate, keys::S), KeyBindings::Outcome::Bound);
+  const Case cases[] = {{I, 1.0f}, {keys::Up, 0.0f}, {keys::W, 1.0f}, {keys::Down, -1.0f}, {keys::S, 0.0f}};
+  for (const Case& c : cases) {
+    DesktopTilt tilt;
+    input.SetKeyCode(c.key, true);
+    Hold(tilt, input, 1.0f);
+    input.SetKeyCode(c.key, false);
+    if (c.pitchSign == 0.0f) EXPECT_EQ(tilt.pitch(), 0.0f) << "key " << c.key;
+    else EXPECT_GT(tilt.pitch() * c.pitchSign, 0.3f) << "key " << c.key;
+  }
+}
+
 TEST(DesktopTilt, ForwardTiltPushesTheBallUpTheScreen) {
   // The tilt controls push along +z (away from the camera) for a positive y reading and along +x for x.
   DesktopTilt tilt;

@@ -334,6 +334,35 @@ TEST_F(InGameUITest, EscapeAndTheStartButtonPressThePauseButtonOnlyWhenItIsOn) {
   EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 2);
 }
 
+// The pause key opens the menu and closes it again; moved to another key, the old one no longer opens it, though
+// Escape stays the menu's back key.
+TEST_F(InGameUITest, AMovedPauseKeyOpensAndClosesThePauseMenuAndEscapeOnlyClosesIt) {
+  constexpr engine::KeyCode P = 19;
+  ASSERT_EQ(world.input.bindings().Bind(engine::Action::Pause, P), engine::KeyBindings::Outcome::Bound);
+  const auto press = [&](engine::KeyCode code) {
+    world.input.SetKeyCode(code, true);
+    world.Frame();
+    world.input.SetKeyCode(code, false);
+  };
+  StartAndRunToClock();
+  press(engine::keys::Escape);
+  EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 0) << "the old key";
+  press(P);
+  EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 1);
+  world.Run(1.0);
+  press(P);
+  world.Run(2.0);
+  EXPECT_EQ(bus.Count("OnPauseMenuHidden"), 1) << "the pause key closes it";
+  EXPECT_TRUE(hud().countingDown());
+
+  press(P);
+  EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 2);
+  world.Run(1.0);
+  press(engine::keys::Escape);
+  world.Run(2.0);
+  EXPECT_EQ(bus.Count("OnPauseMenuHidden"), 2) << "Escape is the menu's back key";
+}
+
 TEST_F(InGameUITest, ATapOnThePauseButtonAsksForThePauseMenu) {
   StartAndRunToClock();
   auto& ui = *world.engine.system<engine::ui::UiSystem>();
