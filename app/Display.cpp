@@ -51,8 +51,10 @@ void LimitSoftwareRasteriserThreads() {
 }
 }  // namespace
 
-std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error) {
+std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options,
+                                                   const std::filesystem::path& dataDir, std::string& error) {
   engine::DesktopOptions desktop;
+  if (!dataDir.empty()) desktop.controllerMappings = dataDir / "gamecontrollerdb.txt";
   desktop.screenshotPath = options.screenshotPath;
   desktop.screenshotAt = options.screenshotAt;
   desktop.fps = options.fps;
@@ -74,6 +76,7 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
     desktop.display.width = 720;
     desktop.display.height = 1280;
     desktop.display.highDpi = false;
+    desktop.controllers = false;
   }
   if (options.windowWidth > 0) {
     desktop.display.width = options.windowWidth;

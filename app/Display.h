@@ -1,6 +1,7 @@
 #pragma once
 // The window (or offscreen display) side of the executable: the desktop driver of windowed and screenshot
 // runs.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +18,9 @@ namespace app {
 // True when the run needs a display: a windowed run, or a screenshot (not a map).
 bool NeedsDisplay(const Options& options);
 // Opens the window, or the offscreen context of a headless screenshot. Null with `error` set when
-// there is no display to show the game on.
-std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error);
+// there is no display to show the game on. The data folder may hold the player's controller mappings.
+std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options,
+                                                   const std::filesystem::path& dataDir, std::string& error);
 // Runs frames until the window closes or the screenshot is saved. False when the screenshot failed.
 bool RunDisplay(engine::DesktopDriver& driver);
 #ifdef __EMSCRIPTEN__

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     const bool drawsFrames = app::NeedsDisplay(*options) || !options->mapPath.empty();
     if (drawsFrames && !dataDir.empty()) engine::PrepareShaderCache(dataDir / "shader-cache");
     if (!app::NeedsDisplay(*options)) return true;
-    display = app::OpenDisplay(engine, *options, error);
+    display = app::OpenDisplay(engine, *options, dataDir, error);
     return display != nullptr;
   };
   // Headless runs and maps are silent; otherwise the default device, or silence when it does not open.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cassert>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -12,32 +13,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ControllerMappings.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
-
-std::optional<Key> KeyOf(SDL_Scancode code) {
-  switch (code) {
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return Key::Shift;
-    default: return std::nullopt;
-  }
-}
 
 // F11, or Alt+Enter, switches between the window and the whole screen (and is no key of the game's).
 bool IsFullscreenToggle(const SDL_Keysym& key) {
@@ -59,6 +40,8 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
   }
 }
 
+constexpr int kTakeSteeringAxis = 24000;  // of SDL's 32767, about three quarters
+
 bool ShowsNothing(const std::string& videoDriver) { return videoDriver == "offscreen" || videoDriver == "dummy"; }
 
 // The refresh rate of the display the window is on; 0 when SDL does not know it.
@@ -79,13 +62,19 @@ double SecondsOf(Uint64 ticks) {
 }  // namespace
 
 struct DesktopDriver::Sdl {
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+  };
+
   bool events = false;
   bool controllers = false;
-  SDL_GameController* controller = nullptr;  // the one that steers
-  SDL_JoystickID controllerId = -1;
-  bool controllerHasAccel = false;
-  std::optional<Vec3> accel;  // latest reading, m/s^2
-  Vec2 stick{0.0f};
+  // Every controller plugged in works the menus; the steering one also tilts (its stick and motion sensor).
+  // A controller steers from its first button or full stick on, or when none steers.
+  std::vector<Pad> pads;
+  SDL_JoystickID steering = -1;
+  std::optional<Vec3> accel;  // latest reading of the steering controller, m/s^2
+  Vec2 stick{0.0f};           // the steering controller's left stick, SDL's axes
   std::vector<SDL_FingerID> fingers;  // slot + 1 is the pointer id
 
   int FingerSlot(SDL_FingerID id, bool create) {
@@ -102,31 +91,62 @@ struct DesktopDriver::Sdl {
     return static_cast<int>(fingers.size() - 1);
   }
 
+  SDL_GameController* Find(SDL_JoystickID id) const {
+    for (const Pad& pad : pads)
+      if (pad.id == id) return pad.controller;
+    return nullptr;
+  }
+
+  // SDL announces the controllers present at start-up as added too: one already open is left as it is.
   void OpenController(int index) {
-    if (controller) return;
+    if (Find(SDL_JoystickGetDeviceInstanceID(index))) return;
     SDL_GameController* c = SDL_GameControllerOpen(index);
     if (!c) {
       LogWarning(std::string("input: cannot open the game controller: ") + SDL_GetError());
       return;
     }
-    controller = c;
-    controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-    controllerHasAccel = SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
-                         SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    pads.push_back({c, id});
+    const bool hasAccel = SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
+                          SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
     const char* name = SDL_GameControllerName(c);
     LogInfo(std::string("input: game controller ") + (name ? name : "(unnamed)") +
-            (controllerHasAccel ? ", tilting it tilts the ball" : ", left stick tilts"));
+            (hasAccel ? ", tilting it tilts the ball" : ", left stick tilts"));
+    if (steering < 0) Steer(id);
   }
 
-  void CloseController(SDL_JoystickID id) {
-    if (!controller || id != controllerId) return;
-    SDL_GameControllerClose(controller);
-    controller = nullptr;
-    controllerId = -1;
-    controllerHasAccel = false;
+  // The steering controller's state starts from what it holds now.
+  void Steer(SDL_JoystickID id) {
+    if (id == steering) return;
+    steering = id;
     accel.reset();
     stick = Vec2(0.0f);
-    LogInfo("input: game controller removed");
+    if (SDL_GameController* c = Find(id)) {
+      stick = Vec2(static_cast<float>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)),
+                   static_cast<float>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY))) / 32767.0f;
+    }
+  }
+
+  // True when the controller that went was the steering one. The next one plugged in steers then.
+  bool CloseController(SDL_JoystickID id) {
+    for (auto it = pads.begin(); it != pads.end(); ++it) {
+      if (it->id != id) continue;
+      SDL_GameControllerClose(it->controller);
+      pads.erase(it);
+      LogInfo("input: game controller removed");
+      if (id != steering) return false;
+      steering = -1;
+      accel.reset();
+      stick = Vec2(0.0f);
+      if (!pads.empty()) Steer(pads.front().id);
+      return true;
+    }
+    return false;
+  }
+
+  void CloseAll() {
+    for (const Pad& pad : pads) SDL_GameControllerClose(pad.controller);
+    pads.clear();
   }
 };
 
@@ -142,7 +162,7 @@ DesktopDriver::~DesktopDriver() {
     _engine.Provide<DesktopTilt>(_previousTilt);
     if (_options.driveAccelerometer) _engine.Provide<Accelerometer>(_previousSensor);
   }
-  if (_sdl->controller) SDL_GameControllerClose(_sdl->controller);
+  _sdl->CloseAll();
   if (_sdl->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (_sdl->events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
@@ -200,11 +220,28 @@ bool DesktopDriver::Open(const DesktopOptions& options, std::string* error) {
 }
 
 void DesktopDriver::StartControllers() {
-  if (_options.display.offscreen || _sdl->controllers) return;
+  if (!_options.controllers || _sdl->controllers) return;
+  // SDL would read the file its variable names by itself, quietly skipping what it cannot parse: the
+  // driver reads it instead, after the data folder's, so that a broken file is reported.
+  const char* named = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE");
+  const std::filesystem::path userFile = named ? named : "";
+  SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
   _sdl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!_sdl->controllers) {
     LogInfo(std::string("input: no game controller support: ") + SDL_GetError());
     return;
+  }
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  if (!_options.controllerMappings.empty() && std::filesystem::exists(_options.controllerMappings, ec))
+    files.push_back(_options.controllerMappings);
+  if (!userFile.empty()) files.push_back(userFile);
+  for (const std::filesystem::path& file : files) {
+    std::string error;
+    if (const std::optional<int> added = AddControllerMappings(file, &error))
+      LogInfo("input: " + std::to_string(*added) + " controller mappings added from " + file.string());
+    else
+      LogError("input: " + error + "; none of its mappings is used");
   }
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_IsGameController(i)) _sdl->OpenController(i);
@@ -266,7 +303,8 @@ void DesktopDriver::PollEvents() {
           if (e.type == SDL_KEYDOWN) ToggleFullscreen();
           break;
         }
-        if (const auto key = KeyOf(e.key.keysym.scancode)) _input.SetKey(*key, e.type == SDL_KEYDOWN);
+        // SDL's scancodes are the key codes of the bindings.
+        _input.SetKeyCode(static_cast<KeyCode>(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -292,26 +330,37 @@ void DesktopDriver::PollEvents() {
         break;
       }
       case SDL_CONTROLLERDEVICEADDED: _sdl->OpenController(e.cdevice.which); break;
-      case SDL_CONTROLLERDEVICEREMOVED: _sdl->CloseController(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (_sdl->CloseController(e.cdevice.which)) {
+          // Its buttons are up now; the game hears that the steering went.
+          for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) _input.SetPad(static_cast<PadButton>(b), false);
+          _input.SetSteeringControllerLost();
+        }
+        break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (e.cbutton.which != _sdl->controllerId) break;
+        if (!_sdl->Find(e.cbutton.which)) break;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) _sdl->Steer(e.cbutton.which);
         if (const auto b = PadButtonOf(e.cbutton.button)) _input.SetPad(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-      case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.which != _sdl->controllerId) break;
-        // SDL's stick y runs down; the input state's runs up.
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _sdl->stick.x = static_cast<float>(e.caxis.value) / 32767.0f;
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) _sdl->stick.y = -static_cast<float>(e.caxis.value) / 32767.0f;
+      case SDL_CONTROLLERAXISMOTION: {
+        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+        // A stick pushed all the way takes the steering; a resting one's jitter does not.
+        if (std::abs(e.caxis.value) > kTakeSteeringAxis && _sdl->Find(e.caxis.which)) _sdl->Steer(e.caxis.which);
+        if (e.caxis.which != _sdl->steering) break;
+        const float value = static_cast<float>(e.caxis.value) / 32767.0f;
+        (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? _sdl->stick.x : _sdl->stick.y) = value;
         break;
+      }
       case SDL_CONTROLLERSENSORUPDATE:
-        if (e.csensor.which == _sdl->controllerId && e.csensor.sensor == SDL_SENSOR_ACCEL)
+        if (e.csensor.which == _sdl->steering && e.csensor.sensor == SDL_SENSOR_ACCEL)
           _sdl->accel = Vec3(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]);
         break;
       default: break;
     }
   }
-  _input.SetLeftStick(glm::clamp(_sdl->stick, Vec2(-1.0f), Vec2(1.0f)));
+  // SDL's stick y runs down; the input state's runs up.
+  _input.SetLeftStick(glm::clamp(Vec2(_sdl->stick.x, -_sdl->stick.y), Vec2(-1.0f), Vec2(1.0f)));
 }
 
 bool DesktopDriver::Frame(float unscaledDeltaTime) {

@@ -6,6 +6,7 @@
 // It provides the services InputState, Screen, DesktopTilt and (unless told not to) Accelerometer to the
 // engine while it lives, and gives back the ones they replaced when it goes.
 // The loop is split so that a browser build can call Frame from the page's animation frame.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,11 @@ struct DesktopOptions {
   // Saves the frame at this game time as PNG and ends the run (empty: no screenshot).
   std::string screenshotPath;
   double screenshotAt = 0.0;
+  // Game controllers are opened once the first frame is shown, and followed as they come and go.
+  bool controllers = true;
+  // Controller mappings added to SDL's own when the controllers open, if the file is there (SDL's
+  // gamecontrollerdb.txt format); the file SDL_GAMECONTROLLERCONFIG_FILE names is added after it.
+  std::filesystem::path controllerMappings;
 };
 
 class DesktopDriver {
@@ -71,7 +77,7 @@ class DesktopDriver {
   void UpdateScreen();
   // Between the window and the whole screen (the desktop's own mode, so nothing changes resolution).
   void ToggleFullscreen();
-  // Opens the game-controller subsystem and the controllers already plugged in (windows only).
+  // Opens the game-controller subsystem with the extra mappings, and the controllers already plugged in.
   void StartControllers();
   bool WindowShowsNothing() const;
   void Present();
