@@ -146,10 +146,10 @@ TEST_F(VirtualControllerTest, PadMenusStickRollsUnpluggingPausesAndAPadPluggedIn
 
   Frames(3.5);  // the level name; the ball is released
   ASSERT_FALSE(paused());
-  first.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-  Frames(0.8);
-  EXPECT_GT(ballVelocity().x, 1.0f) << "the first pad's stick rolls the ball";
-  first.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  first.Axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: up the level's first lane
+  Frames(0.6);
+  EXPECT_GT(ballVelocity().z, 1.0f) << "the first pad's stick rolls the ball";
+  first.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
   Frames(0.2);
   // The stick the tilt reads, after the pad holds it there for a few frames.
   const auto steers = [&](VirtualPad& pad, Sint16 x) {
