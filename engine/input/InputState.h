@@ -29,7 +29,7 @@ class InputState {
  public:
   // --- Written by the driver -----------------------------------------------------------------
   void BeginFrame();  // clears the per-frame events (pressed this frame, pointer events)
-  // The named key's own code (the left Shift, the main Enter).
+  // Sets the named key by its own code (the left Shift, the main Enter).
   void SetKey(Key key, bool down);
   void SetPad(PadButton button, bool down);
   void SetLeftStick(const Vec2& axes) { _leftStick = axes; }

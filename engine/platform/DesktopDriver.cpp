@@ -70,7 +70,7 @@ struct DesktopDriver::Sdl {
   bool events = false;
   bool controllers = false;
   // Every controller plugged in works the menus; the steering one also tilts (its stick and motion sensor).
-  // A controller steers from its first button or full stick on, or when none steers.
+  // The steering one is the last to press a button or push its stick well over, or the first one plugged in.
   std::vector<Pad> pads;
   SDL_JoystickID steering = -1;
   std::optional<Vec3> accel;  // latest reading of the steering controller, m/s^2
@@ -127,7 +127,7 @@ struct DesktopDriver::Sdl {
     }
   }
 
-  // True when the controller that went was the steering one. The next one plugged in steers then.
+  // True when the controller that went was the steering one; the first one left, if any, steers then.
   bool CloseController(SDL_JoystickID id) {
     for (auto it = pads.begin(); it != pads.end(); ++it) {
       if (it->id != id) continue;
