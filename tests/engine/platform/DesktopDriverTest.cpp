@@ -164,6 +164,33 @@ TEST_F(DesktopDriverTest, F11AndAltEnterToggleFullscreenAndEnterAloneStaysTheGam
   EXPECT_FALSE(fullscreen()) << "Enter alone changes nothing";
 }
 
+// Any key reaches the input by its scancode, so a key the player bound an action to works as that action.
+TEST_F(DesktopDriverTest, EveryKeyReachesTheInputByItsCode) {
+  DesktopDriver driver(engine);
+  std::string error;
+  if (!driver.Open(options, &error)) GTEST_SKIP() << "no GL context: " << error;
+  engine.StartEmptyScene("Empty");
+  constexpr KeyCode P = SDL_SCANCODE_P;
+  ASSERT_EQ(driver.input().bindings().Bind(Action::Pause, P), KeyBindings::Outcome::Bound);
+  const auto push = [&](SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = engine.system<RenderSystem>()->device()->windowId();
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+    driver.Frame(1.0f / 60.0f);
+  };
+  for (SDL_Scancode code : {SDL_SCANCODE_P, SDL_SCANCODE_KP_5, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_F5}) {
+    push(code, true);
+    EXPECT_TRUE(driver.input().KeyCodePressed(code)) << SDL_GetScancodeName(code);
+    EXPECT_EQ(driver.input().ActionPressed(Action::Pause), code == SDL_SCANCODE_P) << SDL_GetScancodeName(code);
+    push(code, false);
+    EXPECT_FALSE(driver.input().KeyCodeDown(code)) << SDL_GetScancodeName(code);
+  }
+  push(SDL_SCANCODE_RSHIFT, true);
+  EXPECT_TRUE(driver.input().KeyDown(Key::Shift)) << "either Shift is the menus' Shift";
+}
+
 TEST_F(DesktopDriverTest, AQuitRequestEndsTheRun) {
   DesktopDriver driver(engine);
   std::string error;
