@@ -239,7 +239,8 @@ void DesktopDriver::StartControllers() {
   for (const std::filesystem::path& file : files) {
     std::string error;
     if (const std::optional<int> added = AddControllerMappings(file, &error))
-      LogInfo("input: " + std::to_string(*added) + " controller mappings added from " + file.string());
+      LogInfo("input: " + std::to_string(*added) + (*added == 1 ? " controller mapping" : " controller mappings") +
+              " added from " + file.string());
     else
       LogError("input: " + error + "; none of its mappings is used");
   }
