@@ -363,6 +363,20 @@ TEST_F(InGameUITest, AMovedPauseKeyOpensAndClosesThePauseMenuAndEscapeOnlyCloses
   EXPECT_EQ(bus.Count("OnPauseMenuHidden"), 2) << "Escape is the menu's back key";
 }
 
+TEST_F(InGameUITest, TheSteeringControllerGoingAwayPausesOnlyDuringPlay) {
+  ASSERT_TRUE(world.StartLevel("HudLevel", HUD_LEVEL_INDEX));
+  world.RunUntil(1.0);
+  world.input.SetSteeringControllerLost();
+  world.Frame();
+  EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 0) << "during the level name";
+  world.RunUntil(3.5);
+  world.Frame();
+  EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 0) << "only in the frame it went";
+  world.input.SetSteeringControllerLost();
+  world.Frame();
+  EXPECT_EQ(bus.Count("OnPauseMenuRequest"), 1);
+}
+
 TEST_F(InGameUITest, ATapOnThePauseButtonAsksForThePauseMenu) {
   StartAndRunToClock();
   auto& ui = *world.engine.system<engine::ui::UiSystem>();
