@@ -51,8 +51,10 @@ void LimitSoftwareRasteriserThreads() {
 }
 }  // namespace
 
-std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error) {
+std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error,
+                                                   std::function<std::optional<float>()> frameTimes) {
   engine::DesktopOptions desktop;
+  desktop.frameTimes = std::move(frameTimes);
   desktop.screenshotPath = options.screenshotPath;
   desktop.screenshotAt = options.screenshotAt;
   desktop.fps = options.fps;

@@ -3,6 +3,7 @@
 // runs.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -17,8 +18,9 @@ namespace app {
 // True when the run needs a display: a windowed run, or a screenshot (not a map).
 bool NeedsDisplay(const Options& options);
 // Opens the window, or the offscreen context of a headless screenshot. Null with `error` set when
-// there is no display to show the game on.
-std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error);
+// there is no display to show the game on. `frameTimes`, when given, times the frames (a replay).
+std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options, std::string& error,
+                                                   std::function<std::optional<float>()> frameTimes = {});
 // Runs frames until the window closes or the screenshot is saved. False when the screenshot failed.
 bool RunDisplay(engine::DesktopDriver& driver);
 #ifdef __EMSCRIPTEN__

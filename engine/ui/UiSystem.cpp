@@ -108,6 +108,7 @@ Hit UiSystem::HitTest(const Vec2& pixel) const {
 }
 
 Hit UiSystem::Tap(const Vec2& pixel) {
+  if (_tapObserver) _tapObserver(pixel);
   Hit hit = HitTest(pixel);
   if (hit.button) hit.button->onClick().Invoke();
   return hit;
