@@ -199,7 +199,7 @@ void InputTrackReader::Apply(std::uint32_t frame, InputState* input, const engin
                             : what == POINTER            ? engine::Vec2(F32(c + 2), F32(c + 6)) * screen
                                                          : engine::Vec2(0.0f);
     if (what == TAP) {
-      tap(at * screen);
+      if (tap) tap(at * screen);
       continue;
     }
     if (!input) continue;

@@ -54,7 +54,7 @@ class InputTrackReader {
   // `error` saying what is wrong where.
   static bool Validate(const std::vector<std::uint8_t>& track, std::uint32_t frames, std::string& error);
   // Writes the changes of `frame` (frames are asked in increasing order) into `input` (may be null: a run
-  // without an input device), and hands each tap to `tap` in pixels of `screen`.
+  // without an input device), and hands each tap to `tap` (when given) in pixels of `screen`.
   void Apply(std::uint32_t frame, engine::InputState* input, const engine::Vec2& screen,
              const std::function<void(const engine::Vec2&)>& tap);
 
