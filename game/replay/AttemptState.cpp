@@ -7,6 +7,8 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/Screen.h"
 #include "game/core/GameData.h"
+#include "game/core/FindOrInstantiate.h"
+#include "game/player/Controls.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -39,6 +41,16 @@ AttemptStart CaptureStart(engine::Engine& engine, const std::string& level) {
     for (std::size_t a = 0; a < s.keys.size(); ++a) s.keys[a] = input->bindings().Get(static_cast<engine::Action>(a));
   }
   if (const auto* screen = engine.service<engine::Screen>()) s.screen = screen->size;
+  const engine::SceneObject* object = engine.Find(Player::NAME);
+  const Player* player = object ? object->GetComponent<Player>() : nullptr;
+  if (const engine::Rigidbody* rb = player ? player->rb() : nullptr) {
+    s.ballCarried = true;
+    s.ballRotation = object->transform().rotation();
+    s.ballVelocity = rb->velocity();
+    s.ballAngularVelocity = rb->angularVelocity();
+    s.ballKinematic = rb->isKinematic();
+    s.ballOnRamp = player->controls() && player->controls()->onRamp();
+  }
   return s;
 }
 
@@ -62,6 +74,19 @@ void ApplyStart(engine::Engine& engine, const AttemptStart& s, engine::InputStat
   GameData::gameTimeScale = s.gameTimeScale;
   GameData::SetControlsBaseMatrix(s.calibration);
   TiltRule::Hold(s.tiltRule);
+  if (s.ballCarried) {
+    // The ball of the earlier levels comes before the level's own bodies, as it did in the run, with the pose and
+    // motion it carried in (a restart keeps them).
+    Player* player = FindOrInstantiate<Player>(engine, Player::NAME, "Objects/Player");
+    engine::SceneObject* object = player ? &player->object() : nullptr;
+    if (engine::Rigidbody* rb = player ? player->rb() : nullptr) {
+      object->transform().SetRotation(s.ballRotation);
+      rb->SetKinematic(s.ballKinematic);
+      rb->SetVelocity(s.ballVelocity);
+      rb->SetAngularVelocity(s.ballAngularVelocity);
+      if (player->controls()) player->controls()->SetOnRamp(s.ballOnRamp);
+    }
+  }
   if (!input) return;
   // Every action first moves to a code no recorded key uses, so that no recorded key is still held by another
   // action's old binding when it is bound.

@@ -34,6 +34,11 @@ struct AttemptStart {
   bool hadInput = false;  // the run had an input device (a window); headless runs have none
   std::array<engine::KeyCode, engine::KeyBindings::COUNT> keys{};
   engine::Vec2 screen{0.0f};  // pixels; pointer positions are kept relative to it
+  // The ball of earlier levels, carried into this one (a level deep in a run, a restart): its pose and motion.
+  bool ballCarried = false;
+  engine::Quat ballRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  engine::Vec3 ballVelocity{0.0f}, ballAngularVelocity{0.0f};
+  bool ballKinematic = false, ballOnRamp = false;
 };
 
 // How the attempt ended, and the state right after its last frame.

@@ -134,6 +134,12 @@ void StartFields(IO& io, Start& s) {
   io(s.hadInput);
   for (auto& k : s.keys) io(k);
   Vector(io, s.screen);
+  io(s.ballCarried);
+  for (int i = 0; i < 4; ++i) io(s.ballRotation[i]);
+  Vector(io, s.ballVelocity);
+  Vector(io, s.ballAngularVelocity);
+  io(s.ballKinematic);
+  io(s.ballOnRamp);
 }
 
 template <class IO, class Result>

@@ -2,7 +2,7 @@
 // A recorded attempt on disk: a small binary file, little-endian, made of a header and the attempt.
 //
 //   "TSRP" u16 version  u64 content hash  u32 length of what follows
-//   the start (AttemptStart: level name, random state, clocks, GameData, tilt rule, keys, screen)
+//   the start (AttemptStart: level name, random state, clocks, GameData, tilt rule, keys, screen, carried ball)
 //   the result (AttemptResult)
 //   u32 frames, u32 n + n x (u32 count, f32 frame time), u32 n + n x (u32 count, 3 x f32 reading),
 //   u32 n + n bytes of the input track (InputTrack.h)

@@ -83,7 +83,8 @@ void ReplayRecorder::SceneLoading(engine::Scene&, const std::string& name) {
 }
 
 void ReplayRecorder::Begin(const AttemptStart& start) {
-  if (!_contentHash) _contentHash = ContentHash(_contentRoots);
+  // Only a kept attempt needs the content's hash.
+  if (!_contentHash) _contentHash = _folder.empty() ? 0 : ContentHash(_contentRoots);
   if (auto* device = _engine.service<engine::Accelerometer>(); device != this) {
     _device = device;
     _engine.Provide<engine::Accelerometer>(this);
@@ -153,7 +154,8 @@ void ReplayRecorder::Finish(AttemptResult::End end) {
   _recording = false;
   _inFrame = false;
   _attempt.result = CaptureResult(_engine, end, _exitReached);
-  if (_folder.empty()) return;
+  // A level left before its first frame (a run of no time) was no attempt.
+  if (_folder.empty() || _attempt.frames == 0) return;
   const std::string bytes = EncodeReplay(_attempt);
   const std::string& level = _attempt.start.level;
   Keep(level + ".last.replay", bytes);

@@ -30,10 +30,9 @@ std::string Seconds(double t) {
   return text;
 }
 
-// The report fields the game decides: the scene, the game time, the game state, the ball and the exit.
+// The report fields the game decides: the scene, the game time, the game state and the ball.
 void ExpectSamePlay(const nlohmann::json& replayed, const nlohmann::json& original) {
-  for (const char* field : {"scene", "time", "game", "ball", "exitReached"})
-    EXPECT_EQ(replayed[field], original[field]) << field;
+  for (const char* field : {"scene", "time", "game", "ball"}) EXPECT_EQ(replayed[field], original[field]) << field;
 }
 
 class LevelReplay : public ::testing::TestWithParam<int> {};
@@ -64,6 +63,7 @@ TEST_P(LevelReplay, TheAutopilotsAttemptPlaysBackToTheReportOfItsEnd) {
                                  Seconds(report["time"].get<double>()), "--report", "-"});
   ASSERT_EQ(original.exitCode, 0) << original.err;
   ExpectSamePlay(report, original.Report());
+  EXPECT_EQ(report["exitReached"], original.Report()["exitReached"]);
   EXPECT_TRUE(report["exitReached"].get<bool>());
 }
 
@@ -72,6 +72,21 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::Range(0, static_cast
                            return std::to_string(info.param) + "_" +
                                   GameData::levelVOs()[static_cast<std::size_t>(info.param)].levelId();
                          });
+
+TEST(Replay, AnAttemptAfterOthersInTheSameRunPlaysBackToTheRunsEnd) {
+  // Continue plays the level again: the third attempt starts with the ball the first two rolled, and the run ends
+  // in it.
+  const std::string data = testing_support::MakeTempDir();
+  const auto run = RunGame({"--headless", "--scene", "Workout", "--autopilot", "--seconds", "40", "--events", "--report",
+                            "-", "--data-dir", data});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.EventTimes("OnExit").size(), 2u) << "two attempts reached the exit before the third";
+  const std::filesystem::path last = std::filesystem::path(data) / "replays" / "Workout.last.replay";
+  const auto replayed = RunGame({"--headless", "--replay", last.string(), "--report", "-"});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  ExpectSamePlay(replayed.Report(), run.Report());
+  EXPECT_FALSE(replayed.Report()["exitReached"].get<bool>()) << "the report counts the replayed attempt's exits";
+}
 
 TEST(Replay, AWorseAttemptLeavesTheBestInPlaceAndBecomesTheLast) {
   const std::string data = testing_support::MakeTempDir();
