@@ -82,6 +82,9 @@ class UiSystem : public Subsystem, public OverlayLayer {
   // Taps the centre of the button when the tap would reach it (interactable, laid out, nothing in front of it),
   // as a player would; returns whether it clicked.
   bool TapButton(const Button& button);
+  // The same press made by the game itself in answer to input it read (the back key). The tap observer does not
+  // see it: a recording keeps the input that caused it, and a replay of that input presses it again.
+  bool PressButton(const Button& button);
 
   Button* focused() const { return _focus.get(); }
   // Puts the keyboard focus on a button (null clears it) and shows it.
@@ -99,6 +102,8 @@ class UiSystem : public Subsystem, public OverlayLayer {
   struct Textures;
   enum class Move { Next, Previous, Up, Down, Left, Right };
   void HandlePointer(const PointerEvent& e);
+  Hit TapAt(const Vec2& pixel, bool observed);
+  bool TapCentre(const Button& button, bool observed);
   void HandleKeys(const InputState& input);
   void MoveFocus(Move move);
   void PressFocused();

@@ -6,8 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Screen.h"
-#include "game/core/GameData.h"
 #include "game/core/FindOrInstantiate.h"
+#include "game/core/GameData.h"
 #include "game/player/Controls.h"
 #include "game/player/Player.h"
 

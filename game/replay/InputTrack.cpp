@@ -37,12 +37,18 @@ std::size_t ChangeSize(std::uint8_t tag) {
   if ((what == KEY || what == PAD || what == CODE) && detail >= SEQUENCES) return 0;
   switch (what) {
     case KEY:
-    case PAD: return 2;
-    case CODE: return 3;
-    case STICK: return detail == 0 ? 9 : 0;
-    case POINTER: return detail <= 2 ? 10 : 0;
-    case TAP: return detail == 0 ? 9 : 0;
-    default: return 0;
+    case PAD:
+      return 2;
+    case CODE:
+      return 3;
+    case STICK:
+      return detail == 0 ? 9 : 0;
+    case POINTER:
+      return detail <= 2 ? 10 : 0;
+    case TAP:
+      return detail == 0 ? 9 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -209,16 +215,22 @@ void InputTrackReader::Apply(std::uint32_t frame, InputState* input, const engin
       case CODE:
         for (int s = 0; s < SEQUENCE_LENGTH[detail]; ++s) {
           const bool down = SEQUENCE[detail][s];
-          if (what == KEY) input->SetKey(static_cast<Key>(c[1]), down);
-          else if (what == PAD) input->SetPad(static_cast<PadButton>(c[1]), down);
-          else input->SetKeyCode(U16(c + 1), down);
+          if (what == KEY)
+            input->SetKey(static_cast<Key>(c[1]), down);
+          else if (what == PAD)
+            input->SetPad(static_cast<PadButton>(c[1]), down);
+          else
+            input->SetKeyCode(U16(c + 1), down);
         }
         break;
-      case STICK: input->SetLeftStick(at); break;
+      case STICK:
+        input->SetLeftStick(at);
+        break;
       case POINTER:
         input->PushPointer({static_cast<engine::PointerEvent::Type>(detail), at, c[1]});
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -67,10 +67,10 @@ struct Replay {
   std::uint64_t contentHash = 0;
   AttemptStart start;
   AttemptResult result;
-  std::vector<Run<float>> frameTimes;         // each frame's unscaled length, as the driver gave it
-  std::vector<Run<engine::Vec3>> readings;    // every accelerometer reading the game took, in order
-  std::vector<std::uint8_t> input;            // InputTrack: the input of the frames that had any
-  std::uint32_t frames = 0;                   // total of frameTimes' counts
+  std::vector<Run<float>> frameTimes;       // each frame's unscaled length, as the driver gave it
+  std::vector<Run<engine::Vec3>> readings;  // every accelerometer reading the game took, in order
+  std::vector<std::uint8_t> input;          // InputTrack: the input of the frames that had any
+  std::uint32_t frames = 0;                 // total of frameTimes' counts
 
   // Game seconds from the level's start to the attempt's end.
   double duration() const { return result.time - start.clock.time; }

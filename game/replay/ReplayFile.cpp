@@ -118,8 +118,8 @@ void StartFields(IO& io, Start& s) {
   io(s.clock.frameCount);
   io(s.physicsAccumulator);
   io(s.directStart);
-  for (auto* i : {&s.lives, &s.score, &s.time, &s.timeElapsed, &s.lastLevelInd, &s.startLevelLives,
-                  &s.startLevelScore, &s.videoReward, &s.rewardedVideoLevelCounter})
+  for (auto* i : {&s.lives, &s.score, &s.time, &s.timeElapsed, &s.lastLevelInd, &s.startLevelLives, &s.startLevelScore,
+                  &s.videoReward, &s.rewardedVideoLevelCounter})
     io(*i);
   io(s.noDeath);
   io(s.gameOver);
@@ -171,8 +171,10 @@ void ReadRuns(Reader& in, std::vector<Run<T>>& runs, std::uint64_t& total) {
   runs.resize(n);
   for (Run<T>& run : runs) {
     in(run.count);
-    if constexpr (std::is_same_v<T, engine::Vec3>) Vector(in, run.value);
-    else in(run.value);
+    if constexpr (std::is_same_v<T, engine::Vec3>)
+      Vector(in, run.value);
+    else
+      in(run.value);
     if (run.count == 0) in.Fail("has an empty run");
     total += run.count;
   }
@@ -183,8 +185,10 @@ void WriteRuns(Writer& out, const std::vector<Run<T>>& runs) {
   out(static_cast<std::uint32_t>(runs.size()));
   for (const Run<T>& run : runs) {
     out(run.count);
-    if constexpr (std::is_same_v<T, engine::Vec3>) Vector(out, run.value);
-    else out(run.value);
+    if constexpr (std::is_same_v<T, engine::Vec3>)
+      Vector(out, run.value);
+    else
+      out(run.value);
   }
 }
 
@@ -214,7 +218,7 @@ std::string EncodeReplay(const Replay& replay) {
 std::optional<Replay> DecodeReplay(std::string_view bytes, std::string& error) {
   if (bytes.size() < HEADER || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0) {
     error = bytes.size() < HEADER && bytes.substr(0, std::min(bytes.size(), sizeof MAGIC)) ==
-                                          std::string_view(MAGIC, std::min(bytes.size(), sizeof MAGIC))
+                                         std::string_view(MAGIC, std::min(bytes.size(), sizeof MAGIC))
                 ? "it ends early, in the header (truncated?)"
                 : "it is not a replay (no TSRP header)";
     return std::nullopt;
@@ -232,20 +236,23 @@ std::optional<Replay> DecodeReplay(std::string_view bytes, std::string& error) {
   std::uint32_t length = 0;
   in(length);
   if (in.left() != length) {
-    error = in.left() < length ? "it ends early: " + std::to_string(length - in.left()) + " bytes are missing (truncated?)"
-                               : "it has " + std::to_string(in.left() - length) + " bytes past its end";
+    error = in.left() < length
+                ? "it ends early: " + std::to_string(length - in.left()) + " bytes are missing (truncated?)"
+                : "it has " + std::to_string(in.left() - length) + " bytes past its end";
     return std::nullopt;
   }
   in.part = "start";
   std::uint16_t nameLength = 0;
   in(nameLength);
   const char* name = nullptr;
-  if (nameLength == 0 || nameLength > MAX_LEVEL_NAME) in.Fail("names no level");
-  else if (in.Take(nameLength, name)) replay.start.level.assign(name, nameLength);
+  if (nameLength == 0 || nameLength > MAX_LEVEL_NAME)
+    in.Fail("names no level");
+  else if (in.Take(nameLength, name))
+    replay.start.level.assign(name, nameLength);
   StartFields(in, replay.start);
   const auto& levels = GameData::levelVOs();
-  if (in.problem.empty() && std::none_of(levels.begin(), levels.end(),
-                                         [&](const LevelVO& l) { return l.levelId() == replay.start.level; }))
+  if (in.problem.empty() &&
+      std::none_of(levels.begin(), levels.end(), [&](const LevelVO& l) { return l.levelId() == replay.start.level; }))
     in.Fail("names the level '" + replay.start.level + "', which is not in the game's level table");
   if (replay.start.lastLevelInd < 0 || replay.start.lastLevelInd >= static_cast<std::int32_t>(levels.size()))
     in.Fail("has a level index outside the level table");
@@ -264,8 +271,8 @@ std::optional<Replay> DecodeReplay(std::string_view bytes, std::string& error) {
   in(replay.frames);
   std::uint64_t frames = 0;
   ReadRuns(in, replay.frameTimes, frames);
-  if (in.problem.empty() && frames != replay.frames) in.Fail("count " + std::to_string(frames) + " frame times for " +
-                                                             std::to_string(replay.frames) + " frames");
+  if (in.problem.empty() && frames != replay.frames)
+    in.Fail("count " + std::to_string(frames) + " frame times for " + std::to_string(replay.frames) + " frames");
   for (const Run<float>& run : replay.frameTimes)
     if (run.value < 0.0f) in.Fail("hold a negative frame time");
   in.part = "readings";
@@ -277,7 +284,8 @@ std::optional<Replay> DecodeReplay(std::string_view bytes, std::string& error) {
   const char* input = nullptr;
   if (in.Take(inputLength, input)) replay.input.assign(input, input + inputLength);
   std::string trackProblem;
-  if (in.problem.empty() && !InputTrackReader::Validate(replay.input, replay.frames, trackProblem)) in.problem = trackProblem;
+  if (in.problem.empty() && !InputTrackReader::Validate(replay.input, replay.frames, trackProblem))
+    in.problem = trackProblem;
   if (in.problem.empty() && in.left() != 0) in.Fail("is followed by bytes that belong to nothing");
   if (!in.problem.empty()) {
     error = in.problem;
@@ -289,8 +297,8 @@ std::optional<Replay> DecodeReplay(std::string_view bytes, std::string& error) {
 std::optional<Replay> LoadReplay(const std::filesystem::path& path, std::string& error) {
   const engine::FileReadResult file = engine::ReadWholeFile(path);
   if (file.status != engine::FileReadResult::Status::Ok) {
-    error = "cannot read the replay '" + path.string() + "': " +
-            (file.status == engine::FileReadResult::Status::Missing ? std::string("no such file") : file.error);
+    error = "cannot read the replay '" + path.string() +
+            "': " + (file.status == engine::FileReadResult::Status::Missing ? std::string("no such file") : file.error);
     return std::nullopt;
   }
   std::string problem;

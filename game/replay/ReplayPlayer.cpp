@@ -9,7 +9,11 @@
 namespace game {
 
 ReplayPlayer::ReplayPlayer(engine::Engine& engine, Replay replay, std::string name)
-    : _engine(engine), _replay(std::move(replay)), _name(std::move(name)), _inputs(_replay.input), _taps(_replay.input) {
+    : _engine(engine),
+      _replay(std::move(replay)),
+      _name(std::move(name)),
+      _inputs(_replay.input),
+      _taps(_replay.input) {
   EventManager::Instance().OnExit.Add(this, &ReplayPlayer::OnExit);
 }
 
@@ -57,7 +61,8 @@ void ReplayPlayer::BeginFrame(engine::Scene&) {
 engine::Vec3 ReplayPlayer::acceleration() const {
   const auto& runs = _replay.readings;
   if (_readingRun >= runs.size()) {
-    if (!_warnedReadings) engine::LogWarning("replay " + _name + ": the game asked for more readings than were recorded");
+    if (!_warnedReadings)
+      engine::LogWarning("replay " + _name + ": the game asked for more readings than were recorded");
     _warnedReadings = true;
     return runs.empty() ? FLAT : runs.back().value;
   }

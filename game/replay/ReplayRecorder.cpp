@@ -141,8 +141,10 @@ void ReplayRecorder::Render(engine::Scene&) {
   if (!_recording || !_inFrame) return;
   _inFrame = false;
   _input.EndFrame(_attempt.input);
-  if (_ending) Finish(*_ending);
-  else _input.BeginFrame(_attempt.frames + 1);
+  if (_ending)
+    Finish(*_ending);
+  else
+    _input.BeginFrame(_attempt.frames + 1);
 }
 
 void ReplayRecorder::EndRun() {

@@ -63,12 +63,12 @@ class ReplayRecorder final : public engine::Accelerometer, public engine::Subsys
   const std::filesystem::path _folder;
   const std::vector<std::filesystem::path> _contentRoots;
   std::optional<std::uint64_t> _contentHash;  // computed at the first attempt
-  engine::Accelerometer* _device = nullptr;  // the accelerometer the game had before
-  mutable Replay _attempt;  // mutable: the readings are kept as the game reads them
+  engine::Accelerometer* _device = nullptr;   // the accelerometer the game had before
+  mutable Replay _attempt;                    // mutable: the readings are kept as the game reads them
   bool _recording = false;
   bool _exitReached = false;
-  std::optional<AttemptResult::End> _ending;    // the attempt ends with this frame
-  bool _inFrame = false;  // between this frame's BeginFrame and its Render
+  std::optional<AttemptResult::End> _ending;  // the attempt ends with this frame
+  bool _inFrame = false;                      // between this frame's BeginFrame and its Render
   InputTrackWriter _input;
   // The best attempt's result of each level seen, read from its file when the level first starts.
   std::map<std::string, std::optional<Replay>> _best;

@@ -77,8 +77,8 @@ TEST(Replay, AnAttemptAfterOthersInTheSameRunPlaysBackToTheRunsEnd) {
   // Continue plays the level again: the third attempt starts with the ball the first two rolled, and the run ends
   // in it.
   const std::string data = testing_support::MakeTempDir();
-  const auto run = RunGame({"--headless", "--scene", "Workout", "--autopilot", "--seconds", "40", "--events", "--report",
-                            "-", "--data-dir", data});
+  const auto run = RunGame({"--headless", "--scene", "Workout", "--autopilot", "--seconds", "40", "--events",
+                            "--report", "-", "--data-dir", data});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.EventTimes("OnExit").size(), 2u) << "two attempts reached the exit before the third";
   const std::filesystem::path last = std::filesystem::path(data) / "replays" / "Workout.last.replay";
@@ -91,7 +91,8 @@ TEST(Replay, AnAttemptAfterOthersInTheSameRunPlaysBackToTheRunsEnd) {
 TEST(Replay, AWorseAttemptLeavesTheBestInPlaceAndBecomesTheLast) {
   const std::string data = testing_support::MakeTempDir();
   const std::filesystem::path replays = std::filesystem::path(data) / "replays";
-  ASSERT_EQ(RunGame({"--headless", "--scene", "Workout", "--autopilot", "--seconds", "20", "--data-dir", data}).exitCode, 0);
+  ASSERT_EQ(
+      RunGame({"--headless", "--scene", "Workout", "--autopilot", "--seconds", "20", "--data-dir", data}).exitCode, 0);
   const std::string best = Read(replays / "Workout.best.replay");
   ASSERT_FALSE(best.empty());
   // Lying flat, the ball never gets to the exit.
@@ -109,7 +110,8 @@ TEST(Replay, AWorseAttemptLeavesTheBestInPlaceAndBecomesTheLast) {
 TEST(Replay, OtherContentOrADamagedFileIsRefusedBeforeTheRunStarts) {
   const std::string data = testing_support::MakeTempDir();
   const std::filesystem::path file = std::filesystem::path(data) / "replays" / "Workout.best.replay";
-  ASSERT_EQ(RunGame({"--headless", "--scene", "Workout", "--autopilot", "--seconds", "17", "--data-dir", data}).exitCode, 0);
+  ASSERT_EQ(
+      RunGame({"--headless", "--scene", "Workout", "--autopilot", "--seconds", "17", "--data-dir", data}).exitCode, 0);
 
   const std::string mod = testing_support::MakeTempDir();
   std::filesystem::create_directories(std::filesystem::path(mod) / "scenes");

@@ -62,11 +62,13 @@ TEST(InputTrack, ReplaysWhatWasDownAndWhatWentDownInEachFrameOnAScreenOfAnotherS
   using engine::keys::A;
   using engine::keys::Escape;
   const std::vector<Frame> frames = {
-      {.keys = {{Key::Up, true}}, .codes = {{engine::keys::Up, true}}},                     // held from here
-      {},                                                                                  // still held, not pressed
+      {.keys = {{Key::Up, true}}, .codes = {{engine::keys::Up, true}}},  // held from here
+      {},                                                                // still held, not pressed
       {.keys = {{Key::Enter, true}, {Key::Enter, false}}, .codes = {{Escape, true}, {A, true}, {Escape, false}}},
       {.keys = {{Key::Up, false}, {Key::Up, true}}, .pads = {{PadButton::A, true}}, .stick = {0.5f, -0.25f}},
-      {.keys = {{Key::Up, false}, {Key::Up, true}, {Key::Up, false}}, .codes = {{A, false}}, .pads = {{PadButton::A, false}},
+      {.keys = {{Key::Up, false}, {Key::Up, true}, {Key::Up, false}},
+       .codes = {{A, false}},
+       .pads = {{PadButton::A, false}},
        .pointer = {{PointerEvent::Type::Down, {10.0f, 20.0f}, 0}, {PointerEvent::Type::Up, {12.0f, 24.0f}, 0}},
        .taps = {{360.0f, 640.0f}}},
       {.codes = {{engine::keys::C, true}, {A, true}}},  // the first code pressed is C, though A is lower

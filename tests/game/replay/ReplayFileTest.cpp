@@ -95,14 +95,20 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeSoundReplayAndSaysWhat) {
       {"cut in the frames", good.substr(0, good.size() / 2), "bytes are missing"},
       {"another version", version, "version 9"},
       {"bytes past its end", extra, "past its end"},
-      {"a level not in the table", bad([](Replay& r) { r.start.level = "NoSuchLevel"; }), "not in the game's level table"},
+      {"a level not in the table", bad([](Replay& r) { r.start.level = "NoSuchLevel"; }),
+       "not in the game's level table"},
       {"a level index out of the table", bad([](Replay& r) { r.start.lastLevelInd = 99; }), "level index"},
       {"a sensitivity out of range", bad([](Replay& r) { r.start.tiltRule.sensitivityPercent = 500; }), "sensitivity"},
       {"a key code out of range", bad([](Replay& r) { r.start.keys[2] = 4000; }), "key code"},
-      {"a reading not finite", bad([](Replay& r) { r.readings[1].value.y = std::nanf(""); }), "readings holds a number that is not finite"},
+      {"a reading not finite", bad([](Replay& r) { r.readings[1].value.y = std::nanf(""); }),
+       "readings holds a number that is not finite"},
       {"frames not matching the frame times", bad([](Replay& r) { r.frames = 105; }), "frame times for 105 frames"},
       {"an empty run", bad([](Replay& r) { r.readings[0].count = 0; }), "empty run"},
-      {"input past the last frame", bad([](Replay& r) { r.frames = 40; r.frameTimes = {{40, 0.02f}}; }), "past the last frame"},
+      {"input past the last frame", bad([](Replay& r) {
+         r.frames = 40;
+         r.frameTimes = {{40, 0.02f}};
+       }),
+       "past the last frame"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

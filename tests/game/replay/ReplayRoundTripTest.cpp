@@ -1,5 +1,6 @@
 // A run as a window plays it: frame times that vary from frame to frame, a tilt that changes, keys in the input
-// state and taps on the pause menu's buttons. Its recorded attempt, played back in a fresh engine, ends exactly
+// state, taps on the pause menu's buttons and Escape closing it (the game's own press of Resume, which the replay
+// makes again from the key, not from the recording). Its recorded attempt, played back in a fresh engine, ends exactly
 // where the original did.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "game/core/GameData.h"
 #include "game/core/RunAssembly.h"
 #include "game/replay/AttemptState.h"
+#include "game/replay/InputTrack.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/services/GamesServiceController.h"
@@ -35,7 +37,7 @@ bool PauseMenuVisible(engine::Engine& engine) {
 
 TEST(ReplayRoundTrip, VaryingFrameTimesATiltKeysAndPauseTapsPlayBackExactly) {
   game::Replay attempt;
-  bool paused = false;
+  bool paused = false, pausedByKey = false, resumedByKey = false;
   {
     game::GameData::ResetAllForTests();
     game::LocalPlatformServices services(testing_support::MakeTempDir(), "");
@@ -45,8 +47,8 @@ TEST(ReplayRoundTrip, VaryingFrameTimesATiltKeysAndPauseTapsPlayBackExactly) {
     engine::InputState input;
     ASSERT_TRUE(game::AssembleEngine(engine, parts, {services, {kContent}, true, &tilt}));
     engine.Provide<engine::InputState>(&input);
-    engine.AddSystem(std::make_unique<engine::ui::TapScript>(std::vector<engine::ui::ScriptedTap>{
-        {3.0, "BtnPause"}, {4.5, "PauseMenu/BtnResume"}, {7.0, "BtnPause"}, {7.6, "PauseMenu/BtnResume"}}));
+    engine.AddSystem(std::make_unique<engine::ui::TapScript>(
+        std::vector<engine::ui::ScriptedTap>{{3.0, "BtnPause"}, {4.5, "PauseMenu/BtnResume"}, {8.5, "BtnPause"}}));
     game::GamesServiceController::Activate();
     game::GamesServiceController::Authenticate({});
     ASSERT_TRUE(engine.LoadSceneNow("Workout"));
@@ -56,8 +58,16 @@ TEST(ReplayRoundTrip, VaryingFrameTimesATiltKeysAndPauseTapsPlayBackExactly) {
       tilt.Set(glm::normalize(engine::Vec3(0.3f * std::sin(t), 0.4f * std::cos(0.7f * t), -1.0f)));
       input.SetKey(engine::Key::Up, i % 90 < 40);
       input.SetKeyCode(engine::keys::Up, i % 90 < 40);
+      // Escape opens the pause menu a little after 7 s and closes it half a second later.
+      const bool wasPaused = PauseMenuVisible(engine);
+      const double now = engine.time().unscaledTime;
+      const bool escape = (!pausedByKey && !wasPaused && now > 7.0) || (pausedByKey && wasPaused && now > 7.5);
+      input.SetKey(engine::Key::Escape, escape);
+      input.SetKeyCode(engine::keys::Escape, escape);
       engine.RunFrame(kFrameTimes[i % 7]);
       paused |= PauseMenuVisible(engine);
+      pausedByKey |= escape && !wasPaused && PauseMenuVisible(engine);
+      resumedByKey |= escape && wasPaused && !PauseMenuVisible(engine);
     }
     auto* recorder = engine.system<game::ReplayRecorder>();
     ASSERT_NE(recorder, nullptr);
@@ -65,9 +75,17 @@ TEST(ReplayRoundTrip, VaryingFrameTimesATiltKeysAndPauseTapsPlayBackExactly) {
     attempt = recorder->attempt();
   }
   ASSERT_TRUE(paused) << "the taps opened the pause menu";
+  ASSERT_TRUE(pausedByKey && resumedByKey) << "Escape opened it and closed it";
   EXPECT_EQ(attempt.result.end, game::AttemptResult::End::RunEnded);
   EXPECT_GT(attempt.frameTimes.size(), 100u) << "the frame times are kept one by one";
   EXPECT_TRUE(attempt.start.hadInput);
+  // The taps that reached the interface from outside: the script's two at 3 s and 8.5 s (Resume at 4.5 s found
+  // its menu closed). Escape's presses are the game's own answer to a key the recording keeps: not taps.
+  int taps = 0;
+  game::InputTrackReader track(attempt.input);
+  for (std::uint32_t f = 0; f <= attempt.frames; ++f)
+    track.Apply(f, nullptr, {720.0f, 1280.0f}, [&](const engine::Vec2&) { ++taps; });
+  EXPECT_EQ(taps, 2);
 
   game::GameData::ResetAllForTests();
   game::LocalPlatformServices services(testing_support::MakeTempDir(), "");
