@@ -75,6 +75,12 @@ engine::Vec3 ReplayPlayer::acceleration() const {
 }
 
 bool ReplayPlayer::Check() {
+  if (_frame < _replay.frames) {
+    // A screenshot taken, the window closed: there is no end to compare.
+    engine::LogInfo("replay " + _name + " stopped after frame " + std::to_string(_frame) + " of " +
+                    std::to_string(_replay.frames) + ", before its end");
+    return true;
+  }
   const AttemptResult& recorded = _replay.result;
   const AttemptResult replayed = _end ? *_end : CaptureResult(_engine, recorded.end, _exitReached);
   std::string differences = Differences(recorded, replayed);

@@ -32,8 +32,8 @@ class ReplayPlayer final : public engine::Accelerometer, public engine::Subsyste
   const Replay& replay() const { return _replay; }
   // The length of the next frame, with its input written; none once every recorded frame was given.
   std::optional<float> NextFrameTime();
-  // After the last frame: true when the game ended as recorded; otherwise false with the differences logged as
-  // an error.
+  // After the run: true when the game ended as recorded, or the run stopped before the attempt's end (a screenshot,
+  // the window closed); otherwise false with the differences logged as an error.
   bool Check();
 
   // Accelerometer: the recorded readings in order (the last one again, should the game ask more often).
