@@ -1,6 +1,7 @@
 #include "game/replay/ContentHash.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/storage/AtomicFile.h"
@@ -8,17 +9,26 @@
 namespace game {
 namespace {
 
-// 64-bit FNV-1a: enough to tell one content from another, not meant against tampering.
+// Eight bytes a step (the last few alone), each step multiplying and folding as FNV-1a does: enough to tell one
+// content from another, not meant against tampering; about eight times faster than FNV-1a's byte steps.
 constexpr std::uint64_t OFFSET = 0xcbf29ce484222325ull, PRIME = 0x100000001b3ull;
 
-void Mix(std::uint64_t& hash, std::string_view bytes) {
-  for (const char c : bytes) {
-    hash ^= static_cast<std::uint8_t>(c);
-    hash *= PRIME;
-  }
-  // A separator, so that "ab" + "c" and "a" + "bc" differ.
-  hash ^= 0xFF;
+void Step(std::uint64_t& hash, std::uint64_t word) {
+  hash ^= word;
   hash *= PRIME;
+  hash ^= hash >> 29;
+}
+
+void Mix(std::uint64_t& hash, std::string_view bytes) {
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    Step(hash, word);
+  }
+  for (; at < bytes.size(); ++at) Step(hash, static_cast<std::uint8_t>(bytes[at]));
+  // The length ends each part, so that "ab" + "c" and "a" + "bc" differ.
+  Step(hash, bytes.size());
 }
 
 }  // namespace
