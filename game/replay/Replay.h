@@ -76,7 +76,8 @@ struct Replay {
   double duration() const { return result.time - start.clock.time; }
 };
 
-// The best of two attempts of a level: one that reached the exit, then the higher score, then the earlier exit.
+// Whether `a` is a better attempt of its level than `b`: it reached the exit and `b` did not, else it scored higher,
+// else both reached the exit and `a` earlier (game seconds from the level's start).
 bool Better(const Replay& a, const Replay& b);
 
 }  // namespace game

@@ -88,6 +88,32 @@ TEST(Replay, AnAttemptAfterOthersInTheSameRunPlaysBackToTheRunsEnd) {
   EXPECT_FALSE(replayed.Report()["exitReached"].get<bool>()) << "the report counts the replayed attempt's exits";
 }
 
+TEST(Replay, AnAttemptLeftByRestartEndsAsTheLevelLoadsAgain) {
+  const std::string data = testing_support::MakeTempDir();
+  const std::string taps = data + "/taps.json";
+  std::ofstream(taps) << R"([{"t": 3.5, "button": "BtnPause"}, {"t": 4.0, "button": "PauseMenu/BtnRestart"}])";
+  const auto run = RunGame({"--headless", "--scene", "Workout", "--autopilot", "--taps", taps, "--seconds", "7",
+                            "--events", "--report", "-", "--data-dir", data});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.EventTimes("OnPauseMenuRequest").size(), 1u);
+  const std::filesystem::path replays = std::filesystem::path(data) / "replays";
+  // The restart drops the attempt's points and loads the level after its fade: neither attempt reached the exit and
+  // both kept the level's start score, so the first stays the best.
+  const auto left = RunGame({"--headless", "--replay", (replays / "Workout.best.replay").string(), "--report", "-"});
+  ASSERT_EQ(left.exitCode, 0) << left.err;
+  EXPECT_NE(left.err.find("played to its end as recorded"), std::string::npos) << left.err;
+  const double restartedAt = left.Report()["time"].get<double>();
+  EXPECT_GT(restartedAt, 4.0);
+  EXPECT_LT(restartedAt, 6.0);
+  const auto original = RunGame({"--headless", "--scene", "Workout", "--autopilot", "--taps", taps, "--seconds",
+                                 Seconds(restartedAt), "--report", "-"});
+  ExpectSamePlay(left.Report(), original.Report());
+  // The attempt after the restart, with the ball the first one rolled, to the run's end.
+  const auto after = RunGame({"--headless", "--replay", (replays / "Workout.last.replay").string(), "--report", "-"});
+  ASSERT_EQ(after.exitCode, 0) << after.err;
+  ExpectSamePlay(after.Report(), run.Report());
+}
+
 TEST(Replay, AWorseAttemptLeavesTheBestInPlaceAndBecomesTheLast) {
   const std::string data = testing_support::MakeTempDir();
   const std::filesystem::path replays = std::filesystem::path(data) / "replays";

@@ -150,6 +150,7 @@ TEST(ReplayFile, TheBestAttemptReachedTheExitThenScoredHigherThenExitedEarlier) 
            {"then the earlier exit", attempt(true, 500, 30.5), attempt(true, 500, 30.6), true},
            {"a tie keeps the one there is", attempt(true, 500, 30), attempt(true, 500, 30), false},
            {"no exit loses to an exit", attempt(false, 900, 5), attempt(true, 0, 90), false},
+           {"without an exit a shorter attempt is no better", attempt(false, 50, 3), attempt(false, 50, 30), false},
        }) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(game::Better(c.a, c.b), c.aBetter);
