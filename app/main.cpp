@@ -23,12 +23,12 @@
 #include "engine/ui/TapScript.h"
 #include "game/core/GameData.h"
 #include "game/core/RunAssembly.h"
-#include "game/screens/StartScreen.h"
-#include "game/services/GamesServiceController.h"
 #include "game/replay/ContentHash.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/screens/StartScreen.h"
+#include "game/services/GamesServiceController.h"
 #include "game/services/LocalPlatformServices.h"
 
 namespace {
@@ -161,8 +161,10 @@ int main(int argc, char** argv) {
     return display != nullptr;
   };
   // Headless runs and maps are silent; otherwise the default device, or silence when it does not open.
-  const game::RunSetup setup{services,    roots, options->headless || !options->mapPath.empty(), steering, openDisplay,
-                             dataDir.empty() ? std::filesystem::path() : dataDir / "replays", player == nullptr};
+  // Every level attempt is kept in replays/ of the data folder; a replay records nothing.
+  const std::filesystem::path replays = dataDir.empty() ? std::filesystem::path() : dataDir / "replays";
+  const bool silent = options->headless || !options->mapPath.empty();
+  const game::RunSetup setup{services, roots, silent, steering, openDisplay, replays, !player};
   try {
     if (!game::AssembleEngine(engine, parts, setup)) {
       std::fprintf(stderr, "tiltscape: %s\n", error.c_str());

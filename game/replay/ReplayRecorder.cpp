@@ -39,6 +39,13 @@ void Append(std::vector<Run<T>>& runs, const T& value) {
   runs.push_back({1, value});
 }
 
+// Ranking needs the start and the result only: the frames of each level's best are not kept in memory.
+void KeepResultOnly(Replay& replay) {
+  replay.frameTimes = {};
+  replay.readings = {};
+  replay.input = {};
+}
+
 engine::Vec2 ScreenSize(const engine::Scene& engine) {
   const auto* screen = engine.service<engine::Screen>();
   return screen ? screen->size : engine::Screen{}.size;
@@ -126,7 +133,14 @@ void ReplayRecorder::Begin(const AttemptStart& start) {
   if (!std::filesystem::exists(path, ec)) return;
   std::string error;
   best = LoadReplay(path, error);
-  if (!best) engine::LogWarning(error + "; the next attempt of the level takes its place");
+  if (!best) {
+    engine::LogWarning(error + "; the next attempt of the level takes its place");
+  } else if (best->contentHash != *_contentHash) {
+    // Recorded on content that changed since: it can no longer be played, so the next attempt takes its place.
+    best.reset();
+  } else {
+    KeepResultOnly(*best);
+  }
 }
 
 void ReplayRecorder::BeginFrame(engine::Scene& engine) {
@@ -165,6 +179,7 @@ void ReplayRecorder::Finish(AttemptResult::End end) {
   if (!best || Better(_attempt, *best)) {
     Keep(level + ".best.replay", bytes);
     best = _attempt;
+    KeepResultOnly(*best);
   }
 }
 

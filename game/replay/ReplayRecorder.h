@@ -70,7 +70,7 @@ class ReplayRecorder final : public engine::Accelerometer, public engine::Subsys
   std::optional<AttemptResult::End> _ending;  // the attempt ends with this frame
   bool _inFrame = false;                      // between this frame's BeginFrame and its Render
   InputTrackWriter _input;
-  // The best attempt's result of each level seen, read from its file when the level first starts.
+  // The best attempt of each level seen (its start and result), read from its file when the level first starts.
   std::map<std::string, std::optional<Replay>> _best;
   std::map<std::string, std::unique_ptr<engine::BackgroundFileWriter>> _writers;
 };
