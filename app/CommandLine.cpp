@@ -33,6 +33,8 @@ const char* UsageText() {
          "                          map's size (default: 1024 on the long side, the level's aspect)\n"
          "  --antialias auto|off|msaa2|msaa4  edge smoothing of the window and screenshots (default: the\n"
          "                          stored choice, else auto: 4x MSAA on a GPU, none on a software renderer)\n"
+         "  --replay FILE           play a recorded attempt back (window, or --headless), ending with the\n"
+         "                          report of its end; attempts are kept in replays/ of the data folder\n"
          "  --list-levels           print the level table, one level a line, tab-separated:\n"
          "                          index, scene, title, start time, best time\n"
          "  --help, --version\n";
@@ -72,6 +74,7 @@ bool ParseWhole(std::string_view text, unsigned long long min, unsigned long lon
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
   Options o;
+  std::string steeredBy;  // an option that steers or times the run, which a replay does itself
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -93,6 +96,10 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     else if (arg == "--report") { if (!value(o.reportPath)) return std::nullopt; }
     else if (arg == "--tilt") { if (!value(o.tiltPath)) return std::nullopt; }
     else if (arg == "--autopilot") o.autopilot = true;
+    else if (arg == "--replay") {
+      if (!value(o.replayPath)) return std::nullopt;
+      if (o.replayPath.empty()) { error = "--replay needs a file name"; return std::nullopt; }
+    }
     else if (arg == "--window") {
       if (!value(v)) return std::nullopt;
       const std::size_t x = v.find('x');
@@ -150,6 +157,13 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       error = "unknown option '" + arg + "' (see --help)";
       return std::nullopt;
     }
+    if (arg == "--scene" || arg == "--tilt" || arg == "--autopilot" || arg == "--taps" || arg == "--seconds" ||
+        arg == "--fps" || arg == "--map")
+      steeredBy = arg;
+  }
+  if (!o.replayPath.empty() && !steeredBy.empty()) {
+    error = "--replay plays the recorded level with its own input and frame times: it does not go with " + steeredBy;
+    return std::nullopt;
   }
   if (!o.screenshotPath.empty() && o.screenshotAt < 0.0) {
     error = "--screenshot needs --at T (the game time of the frame to save)";

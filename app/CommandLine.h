@@ -28,6 +28,7 @@ struct Options {
   std::string screenshotPath;  // empty: no screenshot
   double screenshotAt = -1.0;  // game seconds; set together with screenshotPath
   std::string mapPath;         // top-down overview PNG of the level given by scene; empty: none
+  std::string replayPath;      // a recorded attempt to play back; empty: none
   std::optional<engine::Antialiasing> antialiasing;  // unset: the stored choice
 };
 

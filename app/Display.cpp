@@ -52,9 +52,11 @@ void LimitSoftwareRasteriserThreads() {
 }  // namespace
 
 std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options,
-                                                   const std::filesystem::path& dataDir, std::string& error) {
+                                                   const std::filesystem::path& dataDir, std::string& error,
+                                                   std::function<std::optional<float>()> frameTimes) {
   engine::DesktopOptions desktop;
   if (!dataDir.empty()) desktop.controllerMappings = dataDir / "gamecontrollerdb.txt";
+  desktop.frameTimes = std::move(frameTimes);
   desktop.screenshotPath = options.screenshotPath;
   desktop.screenshotAt = options.screenshotAt;
   desktop.fps = options.fps;

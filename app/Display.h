@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -19,8 +20,10 @@ namespace app {
 bool NeedsDisplay(const Options& options);
 // Opens the window, or the offscreen context of a headless screenshot. Null with `error` set when
 // there is no display to show the game on. The data folder may hold the player's controller mappings.
+// `frameTimes`, when given, times the frames (a replay).
 std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const Options& options,
-                                                   const std::filesystem::path& dataDir, std::string& error);
+                                                   const std::filesystem::path& dataDir, std::string& error,
+                                                   std::function<std::optional<float>()> frameTimes = {});
 // Runs frames until the window closes or the screenshot is saved. False when the screenshot failed.
 bool RunDisplay(engine::DesktopDriver& driver);
 #ifdef __EMSCRIPTEN__

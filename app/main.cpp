@@ -23,6 +23,10 @@
 #include "engine/ui/TapScript.h"
 #include "game/core/GameData.h"
 #include "game/core/RunAssembly.h"
+#include "game/replay/ContentHash.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/screens/StartScreen.h"
 #include "game/services/GamesServiceController.h"
 #include "game/services/LocalPlatformServices.h"
@@ -103,6 +107,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::optional<game::Replay> replay;
+  if (!options->replayPath.empty()) {
+    replay = game::LoadReplay(options->replayPath, error);
+    if (!replay) {
+      std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
+      return kExitBadStart;
+    }
+  }
+
   const std::filesystem::path dataDir = engine::OpenDataDirectory(options->dataDir);
   // A headless run opens no browser: it only records the addresses (the report lists them).
   game::LocalPlatformServices services(dataDir, options->headless ? "" : "xdg-open");
@@ -121,17 +134,37 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> roots;
   if (!options->contentDir.empty()) roots.emplace_back(options->contentDir);
   roots.push_back(BuiltInContent(argv[0]));
+  game::ReplayPlayer* player = nullptr;
+  if (replay) {
+    // Checked before anything starts: on other content the recorded input would steer another level.
+    const std::uint64_t content = game::ContentHash(roots);
+    if (content != replay->contentHash) {
+      std::fprintf(stderr,
+                   "tiltscape: replay '%s' was recorded on other content (content hash %016llx; this game's content "
+                   "is %016llx): it cannot be played here\n",
+                   options->replayPath.c_str(), static_cast<unsigned long long>(replay->contentHash),
+                   static_cast<unsigned long long>(content));
+      return kExitBadStart;
+    }
+    // First of the systems: its taps reach the interface in the frame they were recorded in.
+    player = &engine.AddSystem(std::make_unique<game::ReplayPlayer>(engine, std::move(*replay), options->replayPath));
+    steering = player;
+  }
+  const auto frameTimes = [&]() -> std::optional<float> { return player ? player->NextFrameTime() : std::nullopt; };
   std::unique_ptr<engine::DesktopDriver> display;
   const auto openDisplay = [&] {
     // The GL driver reads where its shader cache goes when it loads, so before any window or context opens.
     const bool drawsFrames = app::NeedsDisplay(*options) || !options->mapPath.empty();
     if (drawsFrames && !dataDir.empty()) engine::PrepareShaderCache(dataDir / "shader-cache");
     if (!app::NeedsDisplay(*options)) return true;
-    display = app::OpenDisplay(engine, *options, dataDir, error);
+    display = app::OpenDisplay(engine, *options, dataDir, error, player ? std::function(frameTimes) : nullptr);
     return display != nullptr;
   };
   // Headless runs and maps are silent; otherwise the default device, or silence when it does not open.
-  const game::RunSetup setup{services, roots, options->headless || !options->mapPath.empty(), steering, openDisplay};
+  // Every level attempt is kept in replays/ of the data folder; a replay records nothing.
+  const std::filesystem::path replays = dataDir.empty() ? std::filesystem::path() : dataDir / "replays";
+  const bool silent = options->headless || !options->mapPath.empty();
+  const game::RunSetup setup{services, roots, silent, steering, openDisplay, replays, !player};
   try {
     if (!game::AssembleEngine(engine, parts, setup)) {
       std::fprintf(stderr, "tiltscape: %s\n", error.c_str());
@@ -145,7 +178,9 @@ int main(int argc, char** argv) {
 
   app::EventLog events(engine, options->events);
   if (!options->mapPath.empty()) return app::WriteLevelMap(engine, *options);
-  const std::string scene = options->scene.empty() ? game::StartScreen::SCENE : options->scene;
+  const std::string scene = player                  ? player->replay().start.level
+                            : options->scene.empty() ? game::StartScreen::SCENE
+                                                     : options->scene;
   // The start screen activates the games service and signs the player in; a scene started directly signs
   // in here instead, so that its achievements and scores count as they would in a full run.
   if (scene != game::StartScreen::SCENE) {
@@ -165,8 +200,11 @@ int main(int argc, char** argv) {
 #endif
   } else {
     if (auto* render = engine.system<engine::RenderSystem>()) render->SetNeverDraws();
-    engine::RunHeadless(engine, options->seconds, options->fps);
+    if (player) engine::RunHeadlessFrames(engine, frameTimes);
+    else engine::RunHeadless(engine, options->seconds, options->fps);
   }
+  if (player) player->Check();
+  if (auto* recorder = engine.system<game::ReplayRecorder>()) recorder->EndRun();
 
   if (!options->reportPath.empty()) app::WriteReport(app::BuildReport(engine, events.counts()), options->reportPath);
   return engine::LoggedErrors().empty() ? 0 : 1;

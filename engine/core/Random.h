@@ -17,6 +17,17 @@ class Random {
   float Value() { return Range(0.0f, 1.0f); }
   std::uint32_t NextU32();
 
+  // The whole state, so that a recorded attempt can start where its recording started.
+  struct State {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const State&) const = default;
+  };
+  State state() const { return {_state[0], _state[1]}; }
+  void Restore(const State& s) {
+    _state[0] = s.a;
+    _state[1] = s.b;
+  }
+
  private:
   std::uint64_t _state[2];
 };

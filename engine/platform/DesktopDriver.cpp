@@ -441,11 +441,19 @@ void DesktopDriver::Present() {
 bool DesktopDriver::Run() {
   const Uint64 begin = SDL_GetPerformanceCounter();
   Uint64 last = begin;
-  if (!_options.fixedFrameTime) _pacer.emplace(RefreshRateOf(_render.device()->nativeWindow()));
+  if (!_options.fixedFrameTime && !_options.frameTimes) _pacer.emplace(RefreshRateOf(_render.device()->nativeWindow()));
   bool hidden = false;
+  double given = 0.0;  // seconds of the frame times given so far
   while (true) {
     float dt = 1.0f / static_cast<float>(_options.fps);
-    if (_pacer) {
+    if (_options.frameTimes) {
+      const std::optional<float> next = _options.frameTimes();
+      if (!next) break;
+      dt = *next;
+      given += dt;
+      const double ahead = given - SecondsOf(SDL_GetPerformanceCounter() - begin);
+      if (!_options.fixedFrameTime && ahead > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+    } else if (_pacer) {
       // A hidden window draws nothing until it shows again; its frames still run, paced by the clock.
       if (WindowShowsNothing() != hidden) {
         hidden = !hidden;

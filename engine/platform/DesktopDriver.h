@@ -7,6 +7,7 @@
 // engine while it lives, and gives back the ones they replaced when it goes.
 // The loop is split so that a browser build can call Frame from the page's animation frame.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ struct DesktopOptions {
   // Frames of exactly 1/fps seconds, as fast as the machine allows (headless screenshots).
   bool fixedFrameTime = false;
   int fps = 60;
+  // The length of each frame (a recorded attempt); none ends the run. Frames are then paced in real time by
+  // these lengths (as fast as the machine allows with fixedFrameTime).
+  std::function<std::optional<float>()> frameTimes;
   // The simulated pose becomes the engine's Accelerometer (off when a scripted timeline steers).
   bool driveAccelerometer = true;
   DesktopTiltTuning tilt;

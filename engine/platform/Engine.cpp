@@ -95,6 +95,7 @@ bool Engine::RefusedWhileBusy(const char* call, const std::string& name) const {
 
 bool Engine::LoadSceneNow(const std::string& name) {
   if (RefusedWhileBusy("LoadSceneNow", name)) return false;
+  ForEachSystem([&](Subsystem& s) { s.SceneLoading(*this, name); });
   std::vector<std::unique_ptr<SceneObject>> built;
   try {
     built = assets().BuildScene(name);
@@ -143,6 +144,13 @@ void Engine::ApplyPendingLoad() {
   --_busy;
   LoadSceneNow(name);
   ++_busy;
+}
+
+void Engine::RestoreClock(const Time& time, double physicsAccumulator) {
+  assert(_busy == 0 && "RestoreClock called from inside a frame");
+  mutableTime() = time;
+  mutableTime().inFixedStep = false;
+  _physicsAccumulator = physicsAccumulator;
 }
 
 void Engine::RunFrame(float unscaledDeltaTime) {

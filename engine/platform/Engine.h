@@ -52,6 +52,11 @@ class Engine : public Scene {
   bool quitRequested() const { return _quitRequested; }
   // Runs one frame of the given real length (see engine/scene/Subsystem.h for the order).
   void RunFrame(float unscaledDeltaTime);
+  // The game time not yet taken by a physics step.
+  double physicsAccumulator() const { return _physicsAccumulator; }
+  // Sets the clocks and the physics step's leftover time as they were at some earlier moment, so that a
+  // recorded attempt starts at the very times its recording did. Between frames only.
+  void RestoreClock(const Time& time, double physicsAccumulator);
 
   // --- Content -------------------------------------------------------------------------------------
   void SetAssets(std::unique_ptr<Assets> assets);

@@ -23,4 +23,12 @@ bool RunHeadless(Engine& engine, double seconds, int fps) {
   return true;
 }
 
+void RunHeadlessFrames(Engine& engine, const std::function<std::optional<float>()>& nextFrameTime) {
+  while (!engine.quitRequested()) {
+    const std::optional<float> dt = nextFrameTime();
+    if (!dt) return;
+    engine.RunFrame(*dt);
+  }
+}
+
 }  // namespace engine

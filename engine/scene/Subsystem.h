@@ -2,9 +2,10 @@
 // A system driven by the frame loop (physics, visibility, audio, rendering, input, services), owned by
 // the scene it works on. The platform's frame loop calls the hooks in this order each frame:
 //   BeginFrame -> [FixedUpdate calls, PhysicsStep]* -> Update calls -> routines -> end-of-frame routines
-//   -> AfterRoutines -> deferred destroys (ObjectDestroyed) -> scene load (SceneLoaded) -> Render
+//   -> AfterRoutines -> deferred destroys (ObjectDestroyed) -> scene load (SceneLoading, SceneLoaded) -> Render
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,8 @@ class Subsystem {
   virtual void AfterRoutines(Scene&) {}
   // A component is about to be deleted (its object too, or alone). Drop anything pointing at it.
   virtual void ComponentDestroyed(Component&) {}
+  // A scene is about to be built and to replace the active one (before anything of it exists).
+  virtual void SceneLoading(Scene&, const std::string& /*name*/) {}
   // A new scene became active (after its objects woke).
   virtual void SceneLoaded(Scene&) {}
   // `count` builds like `built` will join the scene later (objects prepared ahead): make room for them, so

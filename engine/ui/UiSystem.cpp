@@ -107,17 +107,23 @@ Hit UiSystem::HitTest(const Vec2& pixel) const {
   return hit;
 }
 
-Hit UiSystem::Tap(const Vec2& pixel) {
+Hit UiSystem::Tap(const Vec2& pixel) { return TapAt(pixel, true); }
+
+Hit UiSystem::TapAt(const Vec2& pixel, bool observed) {
+  if (observed && _tapObserver) _tapObserver(pixel);
   Hit hit = HitTest(pixel);
   if (hit.button) hit.button->onClick().Invoke();
   return hit;
 }
 
-bool UiSystem::TapButton(const Button& button) {
+bool UiSystem::TapButton(const Button& button) { return TapCentre(button, true); }
+bool UiSystem::PressButton(const Button& button) { return TapCentre(button, false); }
+
+bool UiSystem::TapCentre(const Button& button, bool observed) {
   if (!button.CanClick()) return false;
   const std::optional<PixelRect> rect = RectOf(button.object());
   if (!rect || HitTest(rect->center()).button != &button) return false;
-  Tap(rect->center());
+  TapAt(rect->center(), observed);
   return true;
 }
 

@@ -17,6 +17,7 @@
 // interactable buttons of the topmost canvas that has any (and allows navigation); Enter, Space or the pad's A
 // button press the focused button, through the same hit as a tap at its centre. Arrows on either side show
 // the focused button. Using the pointer hides the focus until the keyboard is used again. Escape is left to the game.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,10 +76,15 @@ class UiSystem : public Subsystem, public OverlayLayer {
   Hit HitTest(const Vec2& pixel) const;
   // A press and a release at the point at once (scripted taps): clicks the button hit, if any.
   Hit Tap(const Vec2& pixel);
+  // Sees every Tap before it clicks (a recording keeps them); empty: none.
+  void SetTapObserver(std::function<void(const Vec2& pixel)> observer) { _tapObserver = std::move(observer); }
 
   // Taps the centre of the button when the tap would reach it (interactable, laid out, nothing in front of it),
   // as a player would; returns whether it clicked.
   bool TapButton(const Button& button);
+  // The same press made by the game itself in answer to input it read (the back key). The tap observer does not
+  // see it: a recording keeps the input that caused it, and a replay of that input presses it again.
+  bool PressButton(const Button& button);
 
   Button* focused() const { return _focus.get(); }
   // Puts the keyboard focus on a button (null clears it) and shows it.
@@ -96,6 +102,8 @@ class UiSystem : public Subsystem, public OverlayLayer {
   struct Textures;
   enum class Move { Next, Previous, Up, Down, Left, Right };
   void HandlePointer(const PointerEvent& e);
+  Hit TapAt(const Vec2& pixel, bool observed);
+  bool TapCentre(const Button& button, bool observed);
   void HandleKeys(const InputState& input);
   void MoveFocus(Move move);
   void PressFocused();
@@ -107,6 +115,7 @@ class UiSystem : public Subsystem, public OverlayLayer {
 
   Scene& _engine;
   Screen _defaultScreen;
+  std::function<void(const Vec2&)> _tapObserver;
   std::map<int, Ref<Button>> _pressed;  // by pointer id: the button under the press
   Ref<Button> _focus;
   bool _keyboardMode = false;  // the keyboard was used last: the focus shows and follows new screens

@@ -13,6 +13,7 @@
 #include "game/core/PlayerSettings.h"
 #include "game/player/Autopilot.h"
 #include "game/player/TiltRule.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/services/LocalPlatformServices.h"
 
 namespace game {
@@ -24,6 +25,7 @@ bool AssembleEngine(engine::Engine& engine, RunParts& parts, const RunSetup& set
   else engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<Autopilot>()));
   // The autopilot steers the physics: the player's sensitivity and inversion must not bend its route.
   TiltRule::Hold(setup.tilt ? std::nullopt : std::optional<TiltRule>(TiltRule{}));
+  if (setup.record) engine.AddSystem(std::make_unique<ReplayRecorder>(engine, setup.replays, setup.contentRoots));
   engine.AddSystem(std::make_unique<engine::ServicePump>());
   engine.AddSystem(std::make_unique<LevelSceneCheck>());
   auto& physics = engine.AddSystem(std::make_unique<engine::PhysicsSystem>(engine));

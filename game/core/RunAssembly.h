@@ -1,8 +1,8 @@
 #pragma once
 // The engine as a run of the game assembles it, in this order: the stored settings and games service, the
-// steering (the autopilot, or the tilt given), the service pump, the level check, physics, the content
-// folders and their layers, audio, rendering (a phone-shaped screen until a display provides its own, and
-// the physics ground probe of shadows), then the interface with its local ad and games views. The
+// steering (the autopilot, or the tilt given), the attempts' recorder, the service pump, the level check, physics,
+// the content folders and their layers, audio, rendering (a phone-shaped screen until a display provides its own,
+// and the physics ground probe of shadows), then the interface with its local ad and games views. The
 // executable and the benches set their runs up through it, so that what they measure is what the game runs.
 #include <filesystem>
 #include <functional>
@@ -32,6 +32,11 @@ struct RunSetup {
   // Called with rendering in place, before the interface (which lays out on the screen a display
   // provides): the executable opens its window here. Returning false stops the assembly.
   std::function<bool()> beforeInterface;
+  // Every level attempt is recorded (game/replay/ReplayRecorder.h) and kept in this folder; empty: recorded and
+  // dropped.
+  std::filesystem::path replays;
+  // False in a replay's run: playing an attempt back is no attempt of its own.
+  bool record = true;
 };
 
 // What the assembled engine uses as long as it runs: declare it before the engine, so that it outlives it.

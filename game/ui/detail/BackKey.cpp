@@ -13,7 +13,7 @@ bool PausePressed(const engine::InputState& input) {
 
 void Tap(engine::Engine& engine, const engine::ui::Button& button) {
   // Through the hit test, like a tap at the button's centre: nothing covering it may be pressed through.
-  if (engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>()) ui->TapButton(button);
+  if (engine::ui::UiSystem* ui = engine.system<engine::ui::UiSystem>()) ui->PressButton(button);
 }
 
 }  // namespace
