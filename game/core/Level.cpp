@@ -42,7 +42,7 @@ void Level::Awake() {
     }
     GameData::time = GameData::currentLevelVO->startTime();
     AudioManager::Instance().NextSong();
-    if (GameData::SHOW_DEBUG_UI) DebugUI::Instance();
+    if (DebugUI::Wanted()) DebugUI::Instance();
   } else {
     GameData::ResetLevelData();
   }
