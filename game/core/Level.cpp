@@ -42,7 +42,7 @@ void Level::Awake() {
     }
     GameData::time = GameData::currentLevelVO->startTime();
     AudioManager::Instance().NextSong();
-    if (DebugUI::Wanted()) DebugUI::Instance();
+    if (GameData::SHOW_DEBUG_UI) DebugUI::Instance();
   } else {
     GameData::ResetLevelData();
   }

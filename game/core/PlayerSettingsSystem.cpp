@@ -57,6 +57,10 @@ void PlayerSettingsSystem::BeginFrame(engine::Scene&) {
   }
 }
 
+void PlayerSettingsSystem::SceneLoaded(engine::Scene&) {
+  if (DebugUI::Wanted()) DebugUI::Instance();
+}
+
 void PlayerSettingsSystem::OnSetting(PlayerSetting setting, int) {
   if (IsKeySetting(setting)) {
     ReadKeys();

@@ -1,8 +1,9 @@
 #pragma once
 // Carries the player's settings into the parts of the engine that hold them, for as long as the engine runs:
-// the six keys into the bindings of the InputState a driver provides, fullscreen into the window (the Display)
-// and back (a switch the window makes itself, F11 or Alt+Enter, is stored), and the frame-rate counter on and
-// off. The tilt rule and the volumes follow the settings where they live (TiltRule, AudioManager).
+// the six keys into the bindings of the InputState a driver provides, fullscreen into the window (the
+// Display) and back (a switch the window makes itself, F11 or Alt+Enter, is stored), and the frame-rate
+// counter (DebugUI) on and off, on every scene. The tilt rule and the volumes follow the settings where they
+// live (TiltRule, AudioManager).
 //
 // A stored set of keys in which two actions share a key (a hand-edited file) binds the key to the action whose
 // default it is, else to the first action; the other action keeps its default key, with a warning naming the
@@ -36,6 +37,8 @@ class PlayerSettingsSystem : public engine::Subsystem {
   // Subsystem: binds the keys of an InputState a driver has just provided, switches a Display that has just
   // come to the stored choice, and stores a switch the window made since the last frame.
   void BeginFrame(engine::Scene& scene) override;
+  // Subsystem: puts the frame-rate counter up on the new scene while it is wanted.
+  void SceneLoaded(engine::Scene& scene) override;
 
   // The keys of the six actions as the bindings get them, in Action order.
   const Keys& keys() const { return _keys; }

@@ -72,7 +72,7 @@ std::array<CustomUIButton*, 5> StartScreen::MenuButtons() const {
 
 void StartScreen::Awake() {
   GameData::DEBUGGING_LEVEL = false;
-  if (DebugUI::Wanted()) _debugUI = DebugUI::Instance();
+  if (GameData::SHOW_DEBUG_UI) _debugUI = DebugUI::Instance();
 
   // Coming back from a level or the ending recreates this scene; the overlay made the first time is still there.
   engine::SceneObject* noise = engine().Find(GlobalNoise::NAME);
