@@ -83,7 +83,7 @@ void AudioManager::SetMusicLevel(float level) {
 }
 
 void AudioManager::ApplySfxVolume(Sfx& sfx) {
-  if (engine::AudioPlayer* voice = sfx.voice.get()) voice->SetVolume(sfx.volume * _effectsScale);
+  sfx.voice->SetVolume(sfx.volume * _effectsScale);
 }
 
 void AudioManager::OnDestroy() {
