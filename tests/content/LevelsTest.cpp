@@ -121,8 +121,11 @@ TEST_P(Level, TheAutopilotReachesTheRecordedExitWhateverThePlayersSettings) {
     SCOPED_TRACE(level.levelId() + " at sensitivity " + std::to_string(stored.at("tiltscape_tilt_sensitivity")));
     const auto run = RunAutopilot(level, 60, {"--data-dir", testing_support::MakeDataDir(stored)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.Report()["settings"]["tiltscape_tilt_sensitivity"], stored.at("tiltscape_tilt_sensitivity"))
+    const auto report = run.Report();
+    EXPECT_EQ(report["settings"]["tiltscape_tilt_sensitivity"], stored.at("tiltscape_tilt_sensitivity"))
         << "the run read the stored settings";
+    EXPECT_LE(report["audio"]["musicVolume"].get<double>(), 0.5 * stored.at("tiltscape_music_volume") / 100.0 + 1e-6)
+        << "the music at most at its full level times the player's volume";
     const Timeline t = Read(run);
     ASSERT_GE(t.exit, 0.0) << "the exit is reached";
     EXPECT_EQ(t.falls, 0);
