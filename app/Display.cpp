@@ -70,6 +70,8 @@ std::unique_ptr<engine::DesktopDriver> OpenDisplay(engine::Engine& engine, const
   // The browser driver steers with device motion, and with a finger's drag where there is none.
   desktop.driveAccelerometer = false;
   desktop.tilt.touchDrags = true;
+  // The page's own fullscreen asks for a gesture of the player's: the game does not switch it.
+  desktop.providesDisplay = false;
 #endif
   if (options.headless) {
     // A headless screenshot: the phone-sized frame, fixed frame time, no window.

@@ -91,6 +91,16 @@ KeyBindings::Outcome KeyBindings::Bind(Action action, KeyCode key, Action* holde
   return Outcome::Bound;
 }
 
+bool KeyBindings::BindAll(const std::array<KeyCode, COUNT>& keys) {
+  for (std::size_t i = 0; i < COUNT; ++i) {
+    if (keys[i] <= 0 || keys[i] > keys::LAST || IsReserved(keys[i])) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (keys[j] == keys[i]) return false;
+  }
+  _keys = keys;
+  return true;
+}
+
 KeyCode KeyBindings::Alternative(Action action) const {
   const auto i = static_cast<std::size_t>(action);
   if (i >= kAlternatives.size()) return 0;

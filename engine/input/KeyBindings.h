@@ -47,6 +47,9 @@ class KeyBindings {
   KeyCode Get(Action action) const { return _keys[static_cast<std::size_t>(action)]; }
   // Binds the key to the action, unless it is reserved or another action has it; `holder` tells which one.
   Outcome Bind(Action action, KeyCode key, Action* holder = nullptr);
+  // Binds every action at once (a stored set, where keys may have moved between actions, even swapped).
+  // Refused (false, nothing changes) when a key is invalid or reserved, or two actions share one.
+  bool BindAll(const std::array<KeyCode, COUNT>& keys);
   void ResetToDefaults();
 
   // The W/A/S/D key that also tilts this way while no action is bound to it; 0 for none.

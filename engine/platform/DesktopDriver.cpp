@@ -161,6 +161,7 @@ DesktopDriver::~DesktopDriver() {
     _engine.Provide<Screen>(_previousScreen);
     _engine.Provide<DesktopTilt>(_previousTilt);
     if (_options.driveAccelerometer) _engine.Provide<Accelerometer>(_previousSensor);
+    if (_providesDisplay) _engine.Provide<Display>(_previousDisplay);
   }
   _sdl->CloseAll();
   if (_sdl->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -214,6 +215,11 @@ bool DesktopDriver::Open(const DesktopOptions& options, std::string* error) {
     _previousSensor = _engine.service<Accelerometer>();
     _engine.Provide<Accelerometer>(&_sensor);
   }
+  _providesDisplay = options.providesDisplay && !screenshot;
+  if (_providesDisplay) {
+    _previousDisplay = _engine.service<Display>();
+    _engine.Provide<Display>(this);
+  }
   _render.SetDrawingEnabled(!options.fixedFrameTime);
   _open = true;
   return true;
@@ -261,17 +267,21 @@ void DesktopDriver::UpdateScreen() {
   _screen.safeAreaMax = glm::max(_screen.size - _insetBottomRight * _screen.dpiScale, _screen.safeAreaMin);
 }
 
-void DesktopDriver::ToggleFullscreen() {
+bool DesktopDriver::fullscreen() const {
   GraphicsDevice* device = _render.device();
   auto* window = device ? static_cast<SDL_Window*>(device->nativeWindow()) : nullptr;
-  if (!window) return;
-  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    LogError(std::string("display: cannot switch to ") + (fullscreen ? "the window: " : "fullscreen: ") +
-             SDL_GetError());
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void DesktopDriver::SetFullscreen(bool on) {
+  GraphicsDevice* device = _render.device();
+  auto* window = device ? static_cast<SDL_Window*>(device->nativeWindow()) : nullptr;
+  if (!window || fullscreen() == on) return;
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogError(std::string("display: cannot switch to ") + (on ? "fullscreen: " : "the window: ") + SDL_GetError());
     return;
   }
-  LogInfo(fullscreen ? "display: windowed" : "display: fullscreen");
+  LogInfo(on ? "display: fullscreen" : "display: windowed");
   UpdateScreen();
 }
 
@@ -301,7 +311,7 @@ void DesktopDriver::PollEvents() {
       case SDL_KEYUP:
         if (e.key.repeat) break;
         if (IsFullscreenToggle(e.key.keysym)) {
-          if (e.type == SDL_KEYDOWN) ToggleFullscreen();
+          if (e.type == SDL_KEYDOWN) SetFullscreen(!fullscreen());
           break;
         }
         // SDL's scancodes are the key codes of the bindings.

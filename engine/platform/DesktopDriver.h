@@ -3,8 +3,8 @@
 // InputState, keeps the Screen current, tilts the simulated device pose, runs a frame with the real
 // frame time (or a fixed one), presents it, and saves a screenshot at a given game time.
 //
-// It provides the services InputState, Screen, DesktopTilt and (unless told not to) Accelerometer to the
-// engine while it lives, and gives back the ones they replaced when it goes.
+// It provides the services InputState, Screen, DesktopTilt, (unless told not to) Accelerometer and
+// (a window's) Display to the engine while it lives, and gives back the ones they replaced when it goes.
 // The loop is split so that a browser build can call Frame from the page's animation frame.
 #include <filesystem>
 #include <functional>
@@ -15,6 +15,7 @@
 #include "engine/input/DesktopTilt.h"
 #include "engine/input/FixedAccelerometer.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screen.h"
@@ -35,6 +36,9 @@ struct DesktopOptions {
   // The simulated pose becomes the engine's Accelerometer (off when a scripted timeline steers).
   bool driveAccelerometer = true;
   DesktopTiltTuning tilt;
+  // The window is the engine's Display, which the game may switch to the whole screen (never in a
+  // screenshot run: its frame has the size asked for). Off in a page, where the browser owns fullscreen.
+  bool providesDisplay = true;
   // Saves the frame at this game time as PNG and ends the run (empty: no screenshot).
   std::string screenshotPath;
   double screenshotAt = 0.0;
@@ -45,11 +49,11 @@ struct DesktopOptions {
   std::filesystem::path controllerMappings;
 };
 
-class DesktopDriver {
+class DesktopDriver : public Display {
  public:
   // The engine must have a RenderSystem.
   explicit DesktopDriver(Engine& engine);
-  ~DesktopDriver();
+  ~DesktopDriver() override;
   DesktopDriver(const DesktopDriver&) = delete;
   DesktopDriver& operator=(const DesktopDriver&) = delete;
 
@@ -75,13 +79,16 @@ class DesktopDriver {
   Screen& screen() { return _screen; }
   DesktopTilt& tilt() { return _tilt; }
 
+  // Display
+  bool fullscreen() const override;
+  void SetFullscreen(bool on) override;
+
  private:
   struct Sdl;
   void PollEvents();
   void UpdateScreen();
-  // Between the window and the whole screen (the desktop's own mode, so nothing changes resolution).
-  void ToggleFullscreen();
-  // Opens the game-controller subsystem with the extra mappings, and the controllers already plugged in.
+  // Opens the game-controller subsystem with the extra mappings, and the controllers already plugged in
+  // (windows only).
   void StartControllers();
   bool WindowShowsNothing() const;
   void Present();
@@ -100,6 +107,8 @@ class DesktopDriver {
   Screen* _previousScreen = nullptr;
   DesktopTilt* _previousTilt = nullptr;
   Accelerometer* _previousSensor = nullptr;
+  Display* _previousDisplay = nullptr;
+  bool _providesDisplay = false;
   bool _open = false;
   bool _quit = false;
   bool _screenshotFailed = false;

@@ -1,5 +1,6 @@
 #include "game/audio/AudioManager.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -49,7 +50,7 @@ void AudioManager::Init() {
     engine::AudioPlayer& voice = object().AddComponent<engine::AudioPlayer>();
     voice.SetPlayOnAwake(false);
     voice.SetClip(audio.LoadClip(kSfxPath + name));
-    _sfx[name] = &voice;
+    _sfx[name] = Sfx{&voice, 1.0f};
   }
   _startScreenMusic = audio.LoadClip(kMusicPath + GameData::STARTSCREEN_CLIP_NAME);
   _musicClips.clear();
@@ -57,12 +58,38 @@ void AudioManager::Init() {
   _endGameMusic = audio.LoadClip(kMusicPath + GameData::ENDGAME_CLIP_NAME);
 
   EventManager::Instance().OnGameOver.Add(this, &AudioManager::OnGameOver);
+  PlayerSettings& settings = PlayerSettings::Instance();
+  _musicScale = static_cast<float>(settings.Get(PlayerSetting::MusicVolume)) / 100.0f;
+  _effectsScale = static_cast<float>(settings.Get(PlayerSetting::EffectsVolume)) / 100.0f;
+  settings.Listen(this, [this](PlayerSetting setting, int value) { OnPlayerSetting(setting, value); });
+  SetMusicLevel(_music->volume());
   ShuffleMusic();
+}
+
+void AudioManager::OnPlayerSetting(PlayerSetting setting, int value) {
+  const float scale = static_cast<float>(value) / 100.0f;
+  if (setting == PlayerSetting::MusicVolume) {
+    _musicScale = scale;
+    SetMusicLevel(_musicLevel);
+  } else if (setting == PlayerSetting::EffectsVolume) {
+    _effectsScale = scale;
+    for (auto& [name, sfx] : _sfx) ApplySfxVolume(sfx);
+  }
+}
+
+void AudioManager::SetMusicLevel(float level) {
+  _musicLevel = std::clamp(level, 0.0f, 1.0f);
+  _music->SetVolume(_musicLevel * _musicScale);
+}
+
+void AudioManager::ApplySfxVolume(Sfx& sfx) {
+  sfx.voice->SetVolume(sfx.volume * _effectsScale);
 }
 
 void AudioManager::OnDestroy() {
   StopAllRoutines();
   EventManager::Instance().OnGameOver.Remove(this, &AudioManager::OnGameOver);
+  PlayerSettings::Instance().Unlisten(this);
   if (_instance.get() == this) {
     _instance.Reset();
     _music.Reset();
@@ -82,18 +109,18 @@ std::string AudioManager::GetVariant(const std::string& baseName) {
   return baseName + std::to_string(engine::Engine::current().random().Range(0, 2));
 }
 
-engine::AudioPlayer* AudioManager::Voice(const std::string& soundName) const {
+AudioManager::Sfx* AudioManager::Sound(const std::string& soundName) {
   auto found = _sfx.find(soundName);
   if (found == _sfx.end()) {
     engine::LogError("AudioManager: no sound effect named '" + soundName + "'");
     return nullptr;
   }
-  return found->second.get();
+  return &found->second;
 }
 
 const engine::AudioPlayer* AudioManager::sfx(const std::string& soundName) const {
   auto found = _sfx.find(soundName);
-  return found == _sfx.end() ? nullptr : found->second.get();
+  return found == _sfx.end() ? nullptr : found->second.voice.get();
 }
 
 std::vector<std::string> AudioManager::musicOrder() const {
@@ -103,24 +130,26 @@ std::vector<std::string> AudioManager::musicOrder() const {
 }
 
 void AudioManager::PlaySound(const std::string& soundName, float volume) {
-  engine::AudioPlayer* voice = Voice(soundName);
-  if (!voice) return;
-  voice->SetPitch(_pitchLevel);
+  Sfx* sound = Sound(soundName);
+  if (!sound) return;
+  sound->voice->SetPitch(_pitchLevel);
   // The volume goes on before the start so that no first samples sound at the previous volume.
-  voice->SetVolume(GameData::NO_AUDIO ? 0.0f : volume);
-  voice->Play();
+  sound->volume = GameData::NO_AUDIO ? 0.0f : volume;
+  ApplySfxVolume(*sound);
+  sound->voice->Play();
 }
 
 void AudioManager::StartLoop(const std::string& soundName, float volume) {
-  engine::AudioPlayer* voice = Voice(soundName);
-  if (!voice) return;
-  voice->SetLoop(true);
+  Sfx* sound = Sound(soundName);
+  if (!sound) return;
+  sound->voice->SetLoop(true);
   PlaySound(soundName, volume);
 }
 
 void AudioManager::StopLoop(const std::string& soundName) {
-  engine::AudioPlayer* voice = Voice(soundName);
-  if (!voice) return;
+  Sfx* sound = Sound(soundName);
+  if (!sound) return;
+  engine::AudioPlayer* voice = sound->voice.get();
   voice->SetLoop(false);
   if (voice->isPlaying()) voice->Stop();
 }
@@ -138,7 +167,7 @@ void AudioManager::PlayTheme(const engine::AudioClipRef& clip, float volume) {
   _musicPaused = false;
   _music->SetClip(clip);
   _music->SetLoop(true);
-  _music->SetVolume(GameData::NO_AUDIO ? 0.0f : volume * BASE_MUSIC_VOLUME);
+  SetMusicLevel(GameData::NO_AUDIO ? 0.0f : volume * BASE_MUSIC_VOLUME);
   _music->Play();
 }
 
@@ -158,7 +187,7 @@ void AudioManager::StartSong(float volume) {
   const engine::AudioClipRef& song = _musicClips[static_cast<size_t>(_songInd)];
   engine::LogInfo("AudioManager: song " + std::to_string(_songInd) + " " + ClipName(song));
   _music->SetClip(song);
-  _music->SetVolume(GameData::NO_AUDIO ? 0.0f : volume);
+  SetMusicLevel(GameData::NO_AUDIO ? 0.0f : volume);
   _music->SetPitch(_pitchLevel);
   _music->Play();
   // The music plays now, whatever paused it before.
@@ -171,7 +200,7 @@ engine::Routine AudioManager::CheckMusicPlaying() {
   if (!_music->isPlaying() && !_musicPaused) {
     // The song ended: the next one goes on at the level the music was left at, so a screen that
     // lowered or muted the music keeps it lowered.
-    StartSong(_music->volume());
+    StartSong(_musicLevel);
   } else {
     _checkMusicPlaying = StartRoutine(CheckMusicPlaying());
   }
@@ -190,13 +219,13 @@ void AudioManager::ChangeMusicVolume(float volume, float speed, bool pauseMusic)
 
 engine::Routine AudioManager::ChangeMusicVolumeRoutine(float volume, float speed, bool pauseMusic) {
   float t = 0.0f;
-  const float start = _music->volume();
+  const float start = _musicLevel;
   while (t < 1.0f) {
-    _music->SetVolume(start + (volume - start) * t);
+    SetMusicLevel(start + (volume - start) * t);
     t += speed > 0.0f ? engine().time().deltaTime / speed : 1.0f;
     co_await engine::NextFrame();
   }
-  _music->SetVolume(volume);
+  SetMusicLevel(volume);
   if (pauseMusic) {
     _musicPaused = true;
     _music->Pause();
@@ -215,7 +244,7 @@ void AudioManager::OnGameOver(GameData::GAME_OVER_REASON) {
 
 void AudioManager::ApplyPitch() {
   _music->SetPitch(_pitchLevel);
-  for (auto& [name, voice] : _sfx) voice->SetPitch(_pitchLevel);
+  for (auto& [name, sound] : _sfx) sound.voice->SetPitch(_pitchLevel);
 }
 
 engine::Routine AudioManager::ChangePitch(float pitchLevel, bool immediate) {

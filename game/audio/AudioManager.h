@@ -2,7 +2,8 @@
 // The one place that plays sound: a music voice and one voice per sound effect on a persistent object.
 // Loops the start-screen and end-of-game themes, plays the in-level songs one after another in a shuffled
 // order, fades (and pauses) the music for menus and screens, and bends the pitch of every voice down when
-// the game is over.
+// the game is over. The player's music and effects volumes (PlayerSettings) scale every volume it sets,
+// fades included, and a change is heard at once: the playing song and running loops follow it.
 //
 //   AudioManager::Instance().PlaySound(AudioManager::GetVariant("tap-feedback"));
 //   AudioManager::Instance().ChangeMusicVolume(0.25f);
@@ -14,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/core/GameData.h"
+#include "game/core/PlayerSettings.h"
 
 namespace engine {
 class AudioPlayer;
@@ -60,6 +62,8 @@ class AudioManager : public engine::Component {
   bool musicPaused() const { return _musicPaused; }
   int songInd() const { return _songInd; }
   const engine::AudioPlayer& music() const { return *_music; }
+  // The music volume the game asks for; the voice plays it times the player's music volume.
+  float musicLevel() const { return _musicLevel; }
   // The voice of a sound effect; null for an unknown name.
   const engine::AudioPlayer* sfx(const std::string& soundName) const;
   // Resource paths of the in-level songs in their current order (an entry is empty for a missing clip).
@@ -68,11 +72,22 @@ class AudioManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // One voice of a sound effect and the volume its last start asked for.
+  struct Sfx {
+    engine::Ref<engine::AudioPlayer> voice;
+    float volume = 1.0f;
+  };
+
   void Init();
+  void OnPlayerSetting(PlayerSetting setting, int value);
+  // The voices at the requested levels times the player's volumes.
+  void SetMusicLevel(float level);
+  void ApplySfxVolume(Sfx& sfx);
   void ShuffleMusic();
   void StartSong(float volume);
   void PlayTheme(const engine::AudioClipRef& clip, float volume);
-  engine::AudioPlayer* Voice(const std::string& soundName) const;
+  // The effect by name; null (reported) for an unknown one.
+  Sfx* Sound(const std::string& soundName);
   void ApplyPitch();
   engine::Routine CheckMusicPlaying();
   engine::Routine ChangeMusicVolumeRoutine(float volume, float speed, bool pauseMusic);
@@ -83,7 +98,7 @@ class AudioManager : public engine::Component {
   static inline engine::Ref<engine::AudioPlayer> _music;
 
   engine::AudioClipRef _startScreenMusic;
-  std::map<std::string, engine::Ref<engine::AudioPlayer>, std::less<>> _sfx;
+  std::map<std::string, Sfx, std::less<>> _sfx;
   std::vector<engine::AudioClipRef> _musicClips;
   engine::AudioClipRef _endGameMusic;
   int _songInd = -1;
@@ -92,6 +107,10 @@ class AudioManager : public engine::Component {
   engine::RoutineHandle _changePitchCO;
   float _pitchLevel = 1.0f;
   bool _musicPaused = false;
+  float _musicLevel = 1.0f;
+  // The player's music and effects volumes, 0..1.
+  float _musicScale = 1.0f;
+  float _effectsScale = 1.0f;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/LevelSceneCheck.h"
 #include "game/core/PlayerSettings.h"
+#include "game/core/PlayerSettingsSystem.h"
 #include "game/player/Autopilot.h"
 #include "game/player/TiltRule.h"
 #include "game/replay/ReplayRecorder.h"
@@ -21,6 +22,8 @@ namespace game {
 bool AssembleEngine(engine::Engine& engine, RunParts& parts, const RunSetup& setup) {
   setup.services.ProvideTo(engine);
   PlayerSettings::Instance().Load(&setup.services.settings);
+  TiltRule::FollowPlayerSettings();
+  engine.AddSystem(std::make_unique<PlayerSettingsSystem>(engine));
   if (setup.tilt) engine.Provide<engine::Accelerometer>(setup.tilt);
   else engine.Provide<engine::Accelerometer>(&engine.AddSystem(std::make_unique<Autopilot>()));
   // The autopilot steers the physics: the player's sensitivity and inversion must not bend its route.

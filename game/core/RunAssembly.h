@@ -1,9 +1,10 @@
 #pragma once
 // The engine as a run of the game assembles it, in this order: the stored settings and games service, the
-// steering (the autopilot, or the tilt given), the attempts' recorder, the service pump, the level check, physics,
-// the content folders and their layers, audio, rendering (a phone-shaped screen until a display provides its own,
-// and the physics ground probe of shadows), then the interface with its local ad and games views. The
-// executable and the benches set their runs up through it, so that what they measure is what the game runs.
+// player's settings put in effect (PlayerSettingsSystem, the tilt rule), the steering (the autopilot, or the
+// tilt given), the attempts' recorder, the service pump, the level check, physics, the content folders and
+// their layers, audio, rendering (a phone-shaped screen until a display provides its own, and the physics
+// ground probe of shadows), then the interface with its local ad and games views. The executable and the
+// benches set their runs up through it, so that what they measure is what the game runs.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/PlayerSettings.h"
+
 namespace game {
 
 namespace {
@@ -19,6 +21,23 @@ std::optional<TiltRule>& HeldRule() {
 const TiltRule& TiltRule::Active() { return HeldRule() ? *HeldRule() : PlayersRule(); }
 
 void TiltRule::SetActive(const TiltRule& rule) { PlayersRule() = rule; }
+
+void TiltRule::FollowPlayerSettings() {
+  const auto apply = [] {
+    const PlayerSettings& settings = PlayerSettings::Instance();
+    SetActive(TiltRule{settings.Get(PlayerSetting::TiltSensitivity), settings.IsOn(PlayerSetting::InvertUpDown),
+                       settings.IsOn(PlayerSetting::InvertLeftRight)});
+  };
+  // The player's rule lives as long as the process, and so does this listener.
+  PlayerSettings& settings = PlayerSettings::Instance();
+  settings.Unlisten(&PlayersRule());
+  settings.Listen(&PlayersRule(), [apply](PlayerSetting changed, int) {
+    if (changed == PlayerSetting::TiltSensitivity || changed == PlayerSetting::InvertUpDown ||
+        changed == PlayerSetting::InvertLeftRight)
+      apply();
+  });
+  apply();
+}
 
 void TiltRule::Hold(std::optional<TiltRule> rule) { HeldRule() = rule; }
 

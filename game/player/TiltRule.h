@@ -39,6 +39,9 @@ struct TiltRule {
   // stored settings set another).
   static const TiltRule& Active();
   static void SetActive(const TiltRule& rule);
+  // The player's rule follows their settings (sensitivity, both inversions) from now on, starting with
+  // the current ones. Calling it again changes nothing.
+  static void FollowPlayerSettings();
   // A rule that overrides the player's for the whole run: the autopilot's runs hold the game's own rule (it
   // steers the physics, not the player's taste), a replay the rule it was recorded with. Nothing: the
   // player's rule applies again.

@@ -4,6 +4,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/EventManager.h"
+#include "game/core/PlayerSettingsSystem.h"
 #include "game/replay/AttemptState.h"
 
 namespace game {
@@ -32,6 +33,7 @@ void ReplayPlayer::SceneLoading(engine::Scene&, const std::string& name) {
   // input device is played without one.
   _engine.Provide<engine::Accelerometer>(this);
   _engine.Provide<engine::InputState>(_replay.start.hadInput ? &_input : nullptr);
+  if (auto* settings = _engine.system<PlayerSettingsSystem>()) settings->HoldKeys();
   ApplyStart(_engine, _replay.start, &_input);
   _inputs.Apply(0, &_input, _replay.start.screen, {});
   _taps.Apply(0, nullptr, _replay.start.screen, {});

@@ -6,6 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameData.h"
+#include "game/core/PlayerSettings.h"
 
 namespace game {
 
@@ -22,6 +24,15 @@ DebugUI* DebugUI::Instance() {
   object->SetName(NAME);
   _instance = object->GetComponent<DebugUI>();
   return _instance.get();
+}
+
+bool DebugUI::Wanted() {
+  return GameData::SHOW_DEBUG_UI || PlayerSettings::Instance().IsOn(PlayerSetting::ShowFrameRate);
+}
+
+void DebugUI::Refresh() {
+  if (Wanted()) Instance();
+  else if (DebugUI* shown = Existing()) shown->engine().Destroy(shown->object());
 }
 
 void DebugUI::Awake() {

@@ -2,7 +2,8 @@
 // would, reaches the exit with time left, takes pick-ups on the way and never falls, at 30, 60 and 120 frames a
 // second; the bold run is long enough to be worth the level's points while leaving a first attempt room; and
 // every run reaches the exit at the very game time recorded in tests/fixtures/levels/autopilot-exits.json (the
-// engine is deterministic, so a change that was meant to leave play alone must not move an exit by a frame).
+// engine is deterministic, so a change that was meant to leave play alone must not move an exit by a frame), whatever
+// the player's stored settings: the autopilot steers the physics, not the player's taste.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +69,14 @@ double RecordedExit(const std::string& levelId, int fps) {
   return (*level)[std::to_string(fps)].get<double>();
 }
 
+// The autopilot's run of a level at a frame rate, with the events and the report, and more arguments.
+testing_support::RunResult RunAutopilot(const LevelVO& level, int fps, const std::vector<std::string>& more = {}) {
+  std::vector<std::string> args{"--headless", "--scene", level.levelId(), "--autopilot", "--fps", std::to_string(fps),
+                                "--seconds", std::to_string(level.startTime() + 6), "--events", "--report", "-"};
+  args.insert(args.end(), more.begin(), more.end());
+  return testing_support::RunGame(args);
+}
+
 class Level : public ::testing::TestWithParam<int> {};
 
 TEST_P(Level, TheBoldRunReachesTheExitInItsTimeWindowAtEveryFrameRate) {
@@ -77,9 +87,7 @@ TEST_P(Level, TheBoldRunReachesTheExitInItsTimeWindowAtEveryFrameRate) {
   const bool tutorial = GetParam() == 0;
   for (const int fps : {30, 60, 120}) {
     SCOPED_TRACE(level.levelId() + " at " + std::to_string(fps) + " fps");
-    const auto run = testing_support::RunGame({"--headless", "--scene", level.levelId(), "--autopilot", "--fps",
-                                               std::to_string(fps), "--seconds", std::to_string(level.startTime() + 6),
-                                               "--events", "--report", "-"});
+    const auto run = RunAutopilot(level, fps);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Timeline t = Read(run);
     ASSERT_GE(t.exit, 0.0) << "the exit is reached";
@@ -97,6 +105,31 @@ TEST_P(Level, TheBoldRunReachesTheExitInItsTimeWindowAtEveryFrameRate) {
     ASSERT_GE(recorded, 0.0) << "the exit time is recorded (scripts/record-level-exits)";
     EXPECT_NEAR(t.exit, recorded, 1e-6) << "the same exit at the same game time as recorded; re-record with "
                                            "scripts/record-level-exits only when play was meant to change";
+  }
+}
+
+// Every setting away from its default at once, at both ends of the sensitivity.
+TEST_P(Level, TheAutopilotReachesTheRecordedExitWhateverThePlayersSettings) {
+  const LevelVO& level = GameData::levelVOs()[static_cast<std::size_t>(GetParam())];
+  const std::map<std::string, int> extremes[] = {
+      {{"tiltscape_tilt_sensitivity", 50}, {"tiltscape_invert_up_down", 1}, {"tiltscape_invert_left_right", 1},
+       {"tiltscape_music_volume", 0}, {"tiltscape_effects_volume", 0}, {"tiltscape_show_frame_rate", 1},
+       {"tiltscape_fullscreen", 1}, {"tiltscape_key_tilt_up", 26 /* W */}, {"tiltscape_key_calibrate", 26}},
+      {{"tiltscape_tilt_sensitivity", 200}, {"tiltscape_music_volume", 30}, {"tiltscape_effects_volume", 100}},
+  };
+  for (const auto& stored : extremes) {
+    SCOPED_TRACE(level.levelId() + " at sensitivity " + std::to_string(stored.at("tiltscape_tilt_sensitivity")));
+    const auto run = RunAutopilot(level, 60, {"--data-dir", testing_support::MakeDataDir(stored)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto report = run.Report();
+    EXPECT_EQ(report["settings"]["tiltscape_tilt_sensitivity"], stored.at("tiltscape_tilt_sensitivity"))
+        << "the run read the stored settings";
+    EXPECT_LE(report["audio"]["musicVolume"].get<double>(), 0.5 * stored.at("tiltscape_music_volume") / 100.0 + 1e-6)
+        << "the music at most at its full level times the player's volume";
+    const Timeline t = Read(run);
+    ASSERT_GE(t.exit, 0.0) << "the exit is reached";
+    EXPECT_EQ(t.falls, 0);
+    EXPECT_NEAR(t.exit, RecordedExit(level.levelId(), 60), 1e-6) << "the same exit at the same game time";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/storage/Settings.h"
 #include "tests/engine/storage/TempDir.h"
 
 extern char** environ;
@@ -20,6 +21,13 @@ std::string MakeTempDir() {
   static std::vector<std::unique_ptr<engine::testing::TempDir>> made;
   made.push_back(std::make_unique<engine::testing::TempDir>());
   return made.back()->Path().string();
+}
+
+std::string MakeDataDir(const std::map<std::string, int>& stored) {
+  const std::string dir = MakeTempDir();
+  engine::Settings settings(dir);
+  for (const auto& [key, value] : stored) settings.Set(key, value);
+  return dir;
 }
 
 std::string FixturePath(const std::string& relative) { return std::string(TILTSCAPE_TEST_FIXTURES) + "/" + relative; }

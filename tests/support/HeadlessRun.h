@@ -1,5 +1,6 @@
 #pragma once
 // Runs the built game executable for a test and captures what it printed.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ RunResult RunGame(const std::vector<std::string>& args);
 
 // A new empty folder under the system's temporary folder, removed when the test program ends.
 std::string MakeTempDir();
+// A new data directory (for --data-dir) whose stored settings are these, removed like MakeTempDir's.
+std::string MakeDataDir(const std::map<std::string, int>& stored);
 
 std::string FixturePath(const std::string& relative);
 

@@ -26,6 +26,23 @@ TEST(KeyBindings, ABindingIsRefusedWhenAnotherActionHoldsTheKeyOrTheMenusKeepIt)
   EXPECT_FALSE(b.ActionFor(keys::C));
 }
 
+// A stored set binds all at once, so keys may trade places; a set with a shared, reserved or invalid key changes
+// nothing.
+TEST(KeyBindings, AWholeSetBindsAtOnceOrNotAtAll) {
+  KeyBindings b;
+  using Keys = std::array<KeyCode, KeyBindings::COUNT>;
+  const Keys swapped{keys::Down, keys::Up, keys::Right, keys::Left, keys::C, keys::Escape};
+  ASSERT_TRUE(b.BindAll(swapped));
+  for (std::size_t i = 0; i < KeyBindings::COUNT; ++i) EXPECT_EQ(b.Get(static_cast<Action>(i)), swapped[i]);
+  for (const Keys& refused : {Keys{keys::W, keys::S, keys::A, keys::D, keys::W, keys::C},
+                              Keys{keys::Up, keys::Down, keys::Left, keys::Right, keys::Escape, keys::Tab},
+                              Keys{keys::Up, keys::Down, keys::Left, keys::Right, keys::Escape, 0}}) {
+    EXPECT_FALSE(b.BindAll(refused));
+    EXPECT_EQ(b.Get(Action::TiltUp), keys::Down);
+    EXPECT_EQ(b.Get(Action::Calibrate), keys::Escape);
+  }
+}
+
 TEST(KeyBindings, WasdTiltsUntilItsLetterIsBoundToAnAction) {
   KeyBindings b;
   EXPECT_EQ(b.ActionFor(keys::W), Action::TiltUp);

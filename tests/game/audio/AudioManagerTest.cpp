@@ -7,6 +7,7 @@
 #include "engine/platform/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
+#include "game/core/PlayerSettings.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ class AudioManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     GameData::ResetAllForTests();
+    PlayerSettings::Instance().Load(nullptr);
     engine::ClearLoggedErrors();
   }
 
@@ -446,6 +448,51 @@ TEST_F(AudioManagerTest, NoAudioPlaysEverythingAtVolumeZero) {
   Run(kSongSeconds + 0.55);
   EXPECT_EQ(manager.songInd(), paused + 1);
   EXPECT_EQ(music.volume(), 0.0f);
+}
+
+// The player's volumes scale what the game asks for: from the start, and at once when changed, for the playing
+// song, a fade under way, a running loop and the next sounds; 0 % is silent.
+TEST_F(AudioManagerTest, ThePlayersVolumesScaleTheMusicAndEveryEffectAtOnce) {
+  PlayerSettings& settings = PlayerSettings::Instance();
+  settings.Set(PlayerSetting::MusicVolume, 40);
+  settings.Set(PlayerSetting::EffectsVolume, 50);
+  AudioManager& manager = AudioManager::Instance();
+  const AudioPlayer& music = manager.music();
+  const AudioPlayer& loop = Sfx(manager, "calculator-loopable");
+  const AudioPlayer& exit = Sfx(manager, "exit0");
+  manager.NextSong();
+  manager.StartLoop("calculator-loopable", 0.8f);
+  EXPECT_FLOAT_EQ(music.volume(), 0.5f * 0.4f) << "the settings of the moment the manager was made";
+  EXPECT_FLOAT_EQ(loop.volume(), 0.8f * 0.5f);
+
+  settings.Set(PlayerSetting::MusicVolume, 100);
+  settings.Set(PlayerSetting::EffectsVolume, 25);
+  EXPECT_FLOAT_EQ(music.volume(), 0.5f) << "the playing song follows at once";
+  EXPECT_FLOAT_EQ(loop.volume(), 0.8f * 0.25f) << "so does the running loop";
+  EXPECT_TRUE(loop.isPlaying());
+  manager.PlaySound("exit0", 0.6f);
+  EXPECT_FLOAT_EQ(exit.volume(), 0.6f * 0.25f);
+
+  manager.ChangeMusicVolume(0.0f);  // a fade from 0.5 to 0 over a second
+  Run(0.5);
+  const float halfway = manager.musicLevel();
+  EXPECT_NEAR(halfway, 0.25f, 0.02f);
+  settings.Set(PlayerSetting::MusicVolume, 30);
+  EXPECT_FLOAT_EQ(music.volume(), halfway * 0.3f) << "the fade goes on, scaled";
+  manager.ChangeMusicVolume(1.0f);
+  Run(1.05);
+  EXPECT_FLOAT_EQ(manager.musicLevel(), 0.5f);
+  EXPECT_FLOAT_EQ(music.volume(), 0.5f * 0.3f);
+
+  settings.Set(PlayerSetting::MusicVolume, 0);
+  settings.Set(PlayerSetting::EffectsVolume, 0);
+  manager.PlaySound("exit0");
+  EXPECT_EQ(music.volume(), 0.0f);
+  EXPECT_EQ(loop.volume(), 0.0f);
+  EXPECT_EQ(exit.volume(), 0.0f);
+  EXPECT_TRUE(music.isPlaying()) << "silent, not stopped: the songs still follow one another";
+  settings.Set(PlayerSetting::EffectsVolume, 100);
+  EXPECT_FLOAT_EQ(loop.volume(), 0.8f) << "the volume asked for was kept";
 }
 
 TEST_F(AudioManagerTest, DestroyingTheManagerUnsubscribes) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include "../../support/HeadlessRun.h"
 
@@ -39,6 +40,28 @@ TEST(BallRun, RollsUnderATiltAndStopsOnTheFloorWhenTheTiltReturnsToNeutral) {
   EXPECT_NEAR(end["ball"]["position"][0].get<double>(), later["ball"]["position"][0].get<double>(), 0.05);
   EXPECT_NEAR(end["ball"]["position"][1].get<double>(), 0.75, 0.01) << "resting on the floor";
   EXPECT_EQ(end["errors"], nlohmann::json::array());
+}
+
+// The player's stored sensitivity and inversion steer a scripted tilt as they steer any other input.
+TEST(BallRun, TheStoredSensitivityAndInversionScaleAndTurnTheRoll) {
+  const std::string tilt = FixturePath("tilt/roll-then-neutral.json");  // 0.3 g to +x from 0.5 s to 1.5 s
+  const auto rolledX = [&](const std::map<std::string, int>& stored) {
+    const auto run = RunScene("BallFloor", 1.5, {"--tilt", tilt, "--data-dir", testing_support::MakeDataDir(stored)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto report = run.Report();
+    for (const auto& [key, value] : stored) EXPECT_EQ(report["settings"][key], value) << key;
+    return report["ball"]["position"][0].get<double>();
+  };
+  const double normal = rolledX({});
+  const double doubled = rolledX({{"tiltscape_tilt_sensitivity", 200}});
+  const double halved = rolledX({{"tiltscape_tilt_sensitivity", 50}});
+  const double turned = rolledX({{"tiltscape_invert_left_right", 1}});
+  EXPECT_GT(normal, 1.0);
+  EXPECT_GT(doubled, 1.5 * normal) << "twice the force rolls the ball much farther";
+  EXPECT_LT(halved, 0.75 * normal);
+  EXPECT_GT(halved, 0.0);
+  EXPECT_NEAR(turned, -normal, 0.05) << "the same roll the other way";
+  EXPECT_NEAR(rolledX({{"tiltscape_invert_up_down", 1}}), normal, 1e-6) << "a sideways tilt has no up or down";
 }
 
 TEST(BallRun, RidesThePlatformThenLeavesItForTheTopOfTheHierarchy) {

@@ -1,4 +1,5 @@
-// The tilt force before and after calibration, the ramp settings, locking and the distance count.
+// The tilt force before and after calibration, under the player's sensitivity and inversion, the ramp settings,
+// locking and the distance count.
 #include "game/player/Controls.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +7,15 @@
 #include <cmath>
 
 #include "../../support/BallWorld.h"
+#include "game/core/PlayerSettings.h"
+#include "game/player/TiltRule.h"
 
 namespace {
 
 using engine::Vec3;
 using game::GameData;
+using game::PlayerSetting;
+using game::PlayerSettings;
 using testing_support::BallWorld;
 
 class ControlsTest : public testing::Test {
@@ -21,7 +26,11 @@ class ControlsTest : public testing::Test {
     ASSERT_NE(ball, nullptr);
     controls = ball->GetComponent<game::Controls>();
     controls->Unlock();
+    // The player's rule, as a run with the player steering has it.
+    game::TiltRule::Hold(std::nullopt);
+    game::TiltRule::FollowPlayerSettings();
   }
+  void TearDown() override { PlayerSettings::Instance().Load(nullptr); }
 
   // The force of one physics step under this reading.
   Vec3 ForceFor(const Vec3& reading) {
@@ -147,6 +156,62 @@ TEST_F(ControlsTest, DistanceCountsATenthOfTheSpeedEveryQuarterSecondWhileUnlock
   controls->Unlock();  // twice: still one count running
   steady(0.55);
   EXPECT_NEAR(GameData::km, 3.2f + 2 * 0.8f, 1e-3f) << "unlocking keeps what was counted";
+}
+
+// The sensitivity scales the force of every reading, towards the player (1.4 times) as well as away and
+// sideways; the settings reach the controls without anything else being told.
+TEST_F(ControlsTest, TheSensitivityScalesTheForceOfAReading) {
+  const Vec3 readings[] = {{0.5f, 0, -0.866f}, {0, 0.5f, -0.866f}, {0, -0.5f, -0.866f}, {0.3f, -0.2f, -0.93f}};
+  const Vec3 atFullFeel[] = {{500, 0, 0}, {0, 0, 500}, {0, 0, -700}, {300, 0, -280}};
+  struct Case {
+    int percent;
+    float factor;
+  };
+  for (const Case c : {Case{50, 0.5f}, Case{100, 1.0f}, Case{150, 1.5f}, Case{200, 2.0f}}) {
+    ASSERT_TRUE(PlayerSettings::Instance().Set(PlayerSetting::TiltSensitivity, c.percent));
+    for (std::size_t i = 0; i < std::size(readings); ++i) {
+      SCOPED_TRACE(testing::Message() << c.percent << " %, reading " << readings[i].x << ", " << readings[i].y);
+      ExpectNear(ForceFor(readings[i]), atFullFeel[i] * c.factor, 1e-2f);
+    }
+  }
+}
+
+// Inverting an axis turns the push around; the 1.4 times harder push goes with the force back towards the
+// player, wherever the reading came from.
+TEST_F(ControlsTest, InversionFlipsItsAxisAndTheHarderPushFollowsTheForcesDirection) {
+  struct Case {
+    bool upDown, leftRight;
+    Vec3 reading, force;
+    float multiplierZ;
+  };
+  const Case cases[] = {
+      {false, false, {0, 0.5f, -0.866f}, {0, 0, 500}, 1000},
+      {true, false, {0, 0.5f, -0.866f}, {0, 0, -700}, 1400},
+      {true, false, {0, -0.5f, -0.866f}, {0, 0, 500}, 1000},
+      {true, false, {0.5f, 0, -0.866f}, {500, 0, 0}, 1000},  // the other axis stays
+      {false, true, {0.5f, 0, -0.866f}, {-500, 0, 0}, 1000},
+      {false, true, {0, -0.5f, -0.866f}, {0, 0, -700}, 1400},
+      {true, true, {0.3f, -0.2f, -0.93f}, {-300, 0, 200}, 1000},
+      {true, true, {-0.3f, 0.2f, -0.93f}, {300, 0, -280}, 1400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "invert up/down " << c.upDown << ", left/right " << c.leftRight << ", reading "
+                                    << c.reading.x << ", " << c.reading.y);
+    PlayerSettings::Instance().Set(PlayerSetting::InvertUpDown, c.upDown ? 1 : 0);
+    PlayerSettings::Instance().Set(PlayerSetting::InvertLeftRight, c.leftRight ? 1 : 0);
+    ExpectNear(ForceFor(c.reading), c.force, 1e-2f);
+    EXPECT_EQ(controls->speedMultiplierZ(), c.multiplierZ);
+  }
+}
+
+// A rule held for the run (the autopilot's, a replay's) wins over the player's settings until it is let go.
+TEST_F(ControlsTest, ARuleHeldForTheRunIgnoresThePlayersSettings) {
+  PlayerSettings::Instance().Set(PlayerSetting::TiltSensitivity, 200);
+  PlayerSettings::Instance().Set(PlayerSetting::InvertLeftRight, 1);
+  game::TiltRule::Hold(game::TiltRule{});
+  ExpectNear(ForceFor({0.5f, 0, -0.866f}), {500, 0, 0}, 1e-2f);
+  game::TiltRule::Hold(std::nullopt);
+  ExpectNear(ForceFor({0.5f, 0, -0.866f}), {-1000, 0, 0}, 1e-2f);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A run as a window plays it: frame times that vary from frame to frame, a tilt that changes, keys in the input
 // state, taps on the pause menu's buttons and Escape closing it (the game's own press of Resume, which the replay
-// makes again from the key, not from the recording). Its recorded attempt, played back in a fresh engine, ends exactly
-// where the original did.
+// makes again from the key, not from the recording). Its recorded attempt, played back in a fresh engine whose
+// stored keys differ, ends exactly where the original did.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,7 +88,12 @@ TEST(ReplayRoundTrip, VaryingFrameTimesATiltKeysAndPauseTapsPlayBackExactly) {
   EXPECT_EQ(taps, 2);
 
   game::GameData::ResetAllForTests();
-  game::LocalPlatformServices services(testing_support::MakeTempDir(), "");
+  // The player who watches it has moved the keys: the attempt still plays with the keys it was recorded with.
+  game::LocalPlatformServices services(
+      testing_support::MakeDataDir({{"tiltscape_key_tilt_up", engine::keys::Down},
+                                    {"tiltscape_key_tilt_down", engine::keys::Up},
+                                    {"tiltscape_key_pause", 19 /* P */}}),
+      "");
   game::RunParts parts;
   engine::Engine engine;
   auto& player = engine.AddSystem(std::make_unique<game::ReplayPlayer>(engine, attempt, "the attempt"));
