@@ -20,7 +20,7 @@ class Engine;
 
 namespace game {
 
-class LocalPlatformServices;
+struct LocalPlatformServices;
 
 struct RunSetup {
   LocalPlatformServices& services;
