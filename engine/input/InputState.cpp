@@ -8,6 +8,7 @@ void InputState::BeginFrame() {
   _pointer.clear();
   _codePressed.reset();
   _firstKeyCodePressed.reset();
+  if (_releasePending) _keysHeld = _releasePending = false;
 }
 
 void InputState::SetKeyCode(KeyCode key, bool down) {
@@ -29,12 +30,14 @@ bool InputState::KeyCodePressed(KeyCode key) const {
 }
 
 bool InputState::ActionDown(Action action) const {
+  if (_keysHeld) return false;
   for (KeyCode k : {_bindings.Get(action), _bindings.Alternative(action)})
     if (k && KeyCodeDown(k)) return true;
   return false;
 }
 
 bool InputState::ActionPressed(Action action) const {
+  if (_keysHeld) return false;
   for (KeyCode k : {_bindings.Get(action), _bindings.Alternative(action)})
     if (k && KeyCodePressed(k)) return true;
   return false;

@@ -35,8 +35,8 @@ class InputState {
   void SetKeyCode(KeyCode key, bool down);
 
   // --- Read by the game's systems ------------------------------------------------------------
-  bool KeyDown(Key key) const { return _keyDown[static_cast<int>(key)]; }
-  bool KeyPressed(Key key) const { return _keyPressed[static_cast<int>(key)]; }  // went down this frame
+  bool KeyDown(Key key) const { return !_keysHeld && _keyDown[static_cast<int>(key)]; }
+  bool KeyPressed(Key key) const { return !_keysHeld && _keyPressed[static_cast<int>(key)]; }  // went down this frame
   bool PadDown(PadButton b) const { return _padDown[static_cast<int>(b)]; }
   bool PadPressed(PadButton b) const { return _padPressed[static_cast<int>(b)]; }
   const Vec2& leftStick() const { return _leftStick; }  // each axis -1..1, y up
@@ -48,6 +48,14 @@ class InputState {
   // Down this frame: the key bound to the action (or its W/A/S/D alternative).
   bool ActionDown(Action action) const;
   bool ActionPressed(Action action) const;
+
+  // A "press a key" prompt holds the keyboard: from now until released, the named keys and the actions read
+  // as up, so neither the menus nor play act on a key meant for the prompt; the key codes still read. A
+  // release takes effect when the next frame's input begins, so the key that answered the prompt acts
+  // nowhere else either.
+  void HoldKeys() { _keysHeld = true; _releasePending = false; }
+  void ReleaseKeys() { _releasePending = _keysHeld; }
+  bool keysHeld() const { return _keysHeld; }
 
   // The player's key bindings, kept with the input that reads them.
   KeyBindings& bindings() { return _bindings; }
@@ -62,6 +70,8 @@ class InputState {
   std::vector<PointerEvent> _pointer;
   std::bitset<keys::LAST + 1> _codeDown, _codePressed;
   std::optional<KeyCode> _firstKeyCodePressed;
+  bool _keysHeld = false;
+  bool _releasePending = false;
   KeyBindings _bindings;
 };
 

@@ -1,0 +1,125 @@
+#pragma once
+// The settings screen, opened by the gear button of the start screen and of the pause menu and drawn above
+// both: the sound volumes, the tilt's sensitivity and inversion, fullscreen (not in a browser) and the frame
+// rate display, then one row for each of the six remappable keys and a button that puts the keys back. It
+// shows what the player's settings hold and changes them only through PlayerSettings::Set, once per tap; those
+// who act on a setting listen there.
+//
+// A key row's tap asks "press a key": the keyboard is held for the prompt (neither the menus nor play see the
+// key), the first key pressed is bound to the action and stored, and a key that cannot be bound (another
+// action's, or one the menus or the window keep) changes nothing and says why. Tapping the row again, or a
+// controller's A, B or Start, leaves the prompt as it was.
+//
+// Back (also Escape, or a controller's B or Start, when no prompt is up) fades the screen out and hands the
+// input back to the screen below: the pause menu stays open and the game paused, the start screen's menu works
+// again. One persistent object, found by name or made from "UI/SettingsMenu" on first use.
+//
+// Content fields (object paths inside the template; all required but the two numbers):
+//   canvas                   Canvas           holds the whole screen; enabled only while it is up
+//   background               CustomUIImage    the veil over the screen below, which also stops its taps
+//   title                    CustomUILabel    the screen's heading
+//   rows                     RectTransform    the rows (from UI/SettingsRow) go below it, the first at its place
+//   message                  CustomUILabel    the prompt and why a key was refused
+//   btnResetKeys, btnBack    CustomUIButton
+//   rowSpacing               float, 70        reference units from one row to the next
+//   groupGap                 float, 20        extra units between the settings and the keys
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/input/KeyBindings.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/core/PlayerSettings.h"
+
+namespace engine {
+class Engine;
+namespace ui {
+class Canvas;
+class RectTransform;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class CustomUIButton;
+class CustomUIImage;
+class CustomUILabel;
+class SettingsRow;
+
+class SettingsMenu : public engine::Component {
+ public:
+  static constexpr const char* NAME = "SettingsMenu";
+  static constexpr const char* TEMPLATE = "UI/SettingsMenu";
+  static constexpr float STAGGER = 0.02f;  // between one row's show and the next one's
+  static constexpr int STEP = 10;          // percent a "–" or "+" moves a value
+
+  static void Describe(engine::Fields<SettingsMenu>& f);
+
+  // Finds or makes the settings screen and opens it; `onClosed` runs once it has gone after Back. Null when
+  // the template cannot be made (its error is logged).
+  static SettingsMenu* Open(engine::Engine& engine, std::function<void()> onClosed = nullptr);
+
+  void Show(std::function<void()> onClosed = nullptr);
+  // Back: every control stops taking taps and fades out; the screen goes when the veil has faded.
+  void Hide();
+  void ResetKeys();
+
+  // --- State, for the run's report and tests ------------------------------------------------------------------
+  // Up from Show until the veil has gone.
+  bool visible() const;
+  // The rows by object name ("MusicVolume", "KeyTiltUp"...) with the value each shows, top to bottom.
+  std::vector<std::pair<std::string, std::string>> RowValues() const;
+  SettingsRow* row(PlayerSetting setting) const;
+  // The action whose key the prompt asks for, if one is up.
+  std::optional<engine::Action> prompt() const { return _prompt; }
+  const std::string& message() const;
+  CustomUIButton& btnBack() const { return *_btnBack; }
+  CustomUIButton& btnResetKeys() const { return *_btnResetKeys; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Row {
+    PlayerSetting setting;
+    engine::Ref<SettingsRow> row;
+  };
+
+  // Makes the rows and hides everything, once, before the screen first shows.
+  void Prepare();
+  void BuildRows();
+  void Refresh(PlayerSetting setting);
+  void Step(PlayerSetting setting, int direction);
+  void Toggle(PlayerSetting setting);
+  void OnKeyRow(engine::Action action);
+  void OpenPrompt(engine::Action action);
+  void AnswerPrompt(engine::KeyCode key);
+  void ClosePrompt();
+  void SetControlsInteractable(bool interactable);
+  void OnHidden();
+
+  engine::Ref<engine::ui::Canvas> _canvas;
+  engine::Ref<CustomUIImage> _background;
+  engine::Ref<CustomUILabel> _title;
+  engine::Ref<engine::ui::RectTransform> _rowsRect;
+  engine::Ref<CustomUILabel> _message;
+  engine::Ref<CustomUIButton> _btnResetKeys;
+  engine::Ref<CustomUIButton> _btnBack;
+  float _rowSpacing = 70.0f;
+  float _groupGap = 20.0f;
+
+  bool _prepared = false;
+  std::vector<Row> _rows;
+  std::function<void()> _onClosed;
+  std::optional<engine::Action> _prompt;
+  std::uint64_t _promptFrame = 0;  // the frame the prompt opened in: its keys were meant for the menu
+  bool _open = false;              // from Show until Back: its controls may take taps
+};
+
+}  // namespace game
