@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -86,8 +87,11 @@ bool IsWindowKey(KeyCode key) {
 void SettingsMenu::Describe(engine::Fields<SettingsMenu>& f) {
   f.Required("canvas", &SettingsMenu::_canvas)
       .Required("background", &SettingsMenu::_background)
+      .Required("panel", &SettingsMenu::_panel)
+      .Required("header", &SettingsMenu::_header)
       .Required("title", &SettingsMenu::_title)
       .Required("rows", &SettingsMenu::_rowsRect)
+      .Required("footer", &SettingsMenu::_footer)
       .Required("message", &SettingsMenu::_message)
       .Required("btnResetKeys", &SettingsMenu::_btnResetKeys)
       .Required("btnBack", &SettingsMenu::_btnBack)
@@ -116,6 +120,9 @@ void SettingsMenu::Prepare() {
   // its first Start.
   if (_prepared) return;
   _prepared = true;
+  _headerAt = _header->localPosition();
+  _rowsAt = _rowsRect->localPosition();
+  _footerAt = _footer->localPosition();
   BuildRows();
   _btnResetKeys->SetClickCallback([this] { ResetKeys(); });
   _btnBack->SetClickCallback([this] { Hide(); });
@@ -135,7 +142,6 @@ void SettingsMenu::OnDestroy() {
 }
 
 void SettingsMenu::BuildRows() {
-  float y = 0.0f;
   for (const RowSpec& spec : RowSpecs()) {
     engine::SceneObject* made = engine().Instantiate(SettingsRow::TEMPLATE, &_rowsRect->transform());
     SettingsRow* row = made ? made->GetComponent<SettingsRow>() : nullptr;
@@ -148,7 +154,6 @@ void SettingsMenu::BuildRows() {
     made->SetName(spec.object);
     const PlayerSetting setting = spec.setting;
     if (IsKeySetting(setting)) {
-      if (setting == PlayerSetting::KeyTiltUp) y -= _groupGap;
       const Action action = ActionOf(setting);
       row->SetUpChoice(KeyBindings::ActionName(action), [this, action] { OnKeyRow(action); });
     } else if (IsSwitch(setting)) {
@@ -156,8 +161,6 @@ void SettingsMenu::BuildRows() {
     } else {
       row->SetUpStepper(spec.name, [this, setting] { Step(setting, -1); }, [this, setting] { Step(setting, +1); });
     }
-    made->GetComponent<engine::ui::RectTransform>()->SetLocalPosition({0.0f, y, 0.0f});
-    y -= _rowSpacing;
     _rows.push_back({setting, row});
     Refresh(setting);
   }
@@ -169,6 +172,7 @@ bool SettingsMenu::visible() const { return _canvas && _canvas->enabled(); }
 
 void SettingsMenu::Show(std::function<void()> onClosed) {
   Prepare();
+  LayOut();
   _onClosed = std::move(onClosed);
   _open = true;
   _canvas->SetEnabled(true);
@@ -206,8 +210,60 @@ void SettingsMenu::OnHidden() {
   if (onClosed) onClosed();
 }
 
+engine::Vec2 SettingsMenu::CanvasUnits() {
+  const engine::ui::UiSystem* ui = engine().system<engine::ui::UiSystem>();
+  if (!ui) return {720.0f, 1280.0f};
+  const engine::Screen& screen = ui->screen();
+  engine::Vec2 pixels = _canvas->safeArea() ? screen.safeAreaSize() : screen.size;
+  if (pixels.x <= 0.0f || pixels.y <= 0.0f) pixels = screen.size;
+  return pixels / ui->canvasScale();
+}
+
+void SettingsMenu::LayOut() {
+  const engine::Vec2 units = CanvasUnits();
+  _laidOutFor = units;
+  const bool wide = units.x >= WIDE_MIN_WIDTH;
+  int settings = 0, keys = 0;
+  for (const Row& r : _rows) {
+    const bool key = IsKeySetting(r.setting);
+    engine::Vec3 at(0.0f);
+    if (wide)
+      at = {key ? COLUMN_OFFSET : -COLUMN_OFFSET, -static_cast<float>(key ? keys : settings) * _rowSpacing, 0.0f};
+    else
+      at.y = -static_cast<float>(settings + keys) * _rowSpacing - (key ? _groupGap : 0.0f);
+    (key ? keys : settings) += 1;
+    r.row->object().GetComponent<engine::ui::RectTransform>()->SetLocalPosition(at);
+  }
+  if (!wide) {
+    _header->SetLocalPosition(_headerAt);
+    _rowsRect->SetLocalPosition(_rowsAt);
+    _footer->SetLocalPosition(_footerAt);
+    _panel->transform().SetLocalScale(engine::Vec3(1.0f));
+    return;
+  }
+  // The title keeps its distance above the first row and the footer its distance below the last one, as in
+  // one column; the whole is centred, then scaled up as far as the canvas allows.
+  const float oneColumnLast = -static_cast<float>(_rows.size() - 1) * _rowSpacing - (keys > 0 ? _groupGap : 0.0f);
+  const float lastRow = -static_cast<float>(std::max(settings, keys) - 1) * _rowSpacing;
+  // The header's and the footer's rectangles enclose the title and the footer's parts.
+  const float headerHalf = 0.5f * _header->size().y, footerHalf = 0.5f * _footer->size().y;
+  float header = _headerAt.y - _rowsAt.y;
+  float footer = lastRow + (_footerAt.y - (_rowsAt.y + oneColumnLast));
+  const float shift = -0.5f * ((header + headerHalf) + (footer - footerHalf));
+  header += shift;
+  footer += shift;
+  _header->SetLocalPosition({_headerAt.x, header, 0.0f});
+  _rowsRect->SetLocalPosition({_rowsAt.x, shift, 0.0f});
+  _footer->SetLocalPosition({_footerAt.x, footer, 0.0f});
+  const float span = (header + headerHalf) - (footer - footerHalf);
+  const float height = units.y - 2.0f * BANNER_CLEARANCE;  // centred, so as much kept free at the top
+  const float scale = std::max(1.0f, std::min(height / span, units.x * FILL / PANEL_WIDTH));
+  _panel->transform().SetLocalScale(engine::Vec3(scale, scale, 1.0f));
+}
+
 void SettingsMenu::Update() {
   if (!_open) return;
+  if (CanvasUnits() != _laidOutFor) LayOut();  // the window changed shape
   engine::InputState* input = engine().service<engine::InputState>();
   if (!input) return;
   if (_prompt) {

@@ -14,11 +14,19 @@
 // input back to the screen below: the pause menu stays open and the game paused, the start screen's menu works
 // again. One persistent object, found by name or made from "UI/SettingsMenu" on first use.
 //
+// Layout: one column (the settings, a gap, the keys) as the template places it; on a canvas at least
+// WIDE_MIN_WIDTH units wide (a landscape window) the keys go in a second column beside the settings, the title
+// and the footer close up to the rows, and the panel is scaled up to fill the screen.
+//
 // Content fields (object paths inside the template; all required but the two numbers):
 //   canvas                   Canvas           holds the whole screen; enabled only while it is up
 //   background               CustomUIImage    the veil over the screen below, which also stops its taps
+//   panel                    RectTransform    everything but the veil
+//   header                   RectTransform    holds the title, above the rows; its rectangle encloses the title
 //   title                    CustomUILabel    the screen's heading
 //   rows                     RectTransform    the rows (from UI/SettingsRow) go below it, the first at its place
+//   footer                   RectTransform    holds the message and the two buttons, below the rows; its
+//                                             rectangle encloses them
 //   message                  CustomUILabel    the prompt and why a key was refused
 //   btnResetKeys, btnBack    CustomUIButton
 //   rowSpacing               float, 70        reference units from one row to the next
@@ -30,6 +38,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Math.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -56,6 +65,11 @@ class SettingsMenu : public engine::Component {
   static constexpr const char* TEMPLATE = "UI/SettingsMenu";
   static constexpr float STAGGER = 0.02f;  // between one row's show and the next one's
   static constexpr int STEP = 10;          // percent a "–" or "+" moves a value
+  static constexpr float WIDE_MIN_WIDTH = 1500.0f;  // canvas units from which the keys get their own column
+  static constexpr float COLUMN_OFFSET = 370.0f;    // units from the centre to each column's centre
+  static constexpr float PANEL_WIDTH = 1400.0f;     // the two columns' width, rows included
+  static constexpr float FILL = 0.92f;              // of the canvas' width a scaled-up panel may take
+  static constexpr float BANNER_CLEARANCE = 110.0f; // units kept free at the bottom (and top) for the banner
 
   static void Describe(engine::Fields<SettingsMenu>& f);
 
@@ -94,6 +108,10 @@ class SettingsMenu : public engine::Component {
   // Makes the rows and hides everything, once, before the screen first shows.
   void Prepare();
   void BuildRows();
+  // Places the rows, the header and the footer and scales the panel for the canvas' current shape.
+  void LayOut();
+  // The canvas' size in reference units.
+  engine::Vec2 CanvasUnits();
   void Refresh(PlayerSetting setting);
   void Step(PlayerSetting setting, int direction);
   void Toggle(PlayerSetting setting);
@@ -106,8 +124,11 @@ class SettingsMenu : public engine::Component {
 
   engine::Ref<engine::ui::Canvas> _canvas;
   engine::Ref<CustomUIImage> _background;
+  engine::Ref<engine::ui::RectTransform> _panel;
+  engine::Ref<engine::ui::RectTransform> _header;
   engine::Ref<CustomUILabel> _title;
   engine::Ref<engine::ui::RectTransform> _rowsRect;
+  engine::Ref<engine::ui::RectTransform> _footer;
   engine::Ref<CustomUILabel> _message;
   engine::Ref<CustomUIButton> _btnResetKeys;
   engine::Ref<CustomUIButton> _btnBack;
@@ -115,6 +136,8 @@ class SettingsMenu : public engine::Component {
   float _groupGap = 20.0f;
 
   bool _prepared = false;
+  engine::Vec3 _headerAt{0.0f}, _rowsAt{0.0f}, _footerAt{0.0f};  // as the template places them: one column
+  engine::Vec2 _laidOutFor{0.0f};                                // the canvas units of the last layout
   std::vector<Row> _rows;
   std::function<void()> _onClosed;
   std::optional<engine::Action> _prompt;
