@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../../support/BusLog.h"
 #include "../../support/LevelWorld.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TapScript.h"
 #include "game/core/PlayerSettings.h"
 #include "game/ui/CustomUIButton.h"
 #include "game/ui/CustomUIButtonIcon.h"
@@ -206,6 +208,72 @@ TEST_F(SettingsMenuTest, WhileThePromptIsUpNoKeyMovesTheMenusOrClosesAnything) {
   EXPECT_FALSE(settings().prompt());
   EXPECT_TRUE(settings().visible()) << "B left the prompt only";
   EXPECT_EQ(settings().row(PlayerSetting::KeyTiltRight)->value(), "RIGHT");
+}
+
+// Every control inside the safe area (a notch and a home bar on the tall phone), none on another and the
+// lowest clear of the banner's strip; a wide window gets the keys in a column of their own.
+TEST_F(SettingsMenuTest, OnEveryWindowShapeTheControlsStayInTheSafeAreaApartAndAboveTheBanner) {
+  struct Shape {
+    engine::Vec2 size;
+    float insetTop, insetBottom;
+    bool twoColumns;
+  };
+  const Shape shapes[] = {{{1080, 2340}, 120, 60, false},
+                          {{750, 1334}, 0, 0, false},
+                          {{1280, 720}, 0, 0, true},
+                          {{2560, 1080}, 0, 0, true}};  // so wide that the height limits the panel's scale
+  constexpr float BANNER_STRIP = 110.0f;  // reference units at the bottom of the safe area
+  bool started = false;
+  for (const Shape& shape : shapes) {
+    const std::string what = std::to_string(int(shape.size.x)) + "x" + std::to_string(int(shape.size.y));
+    world.screen.size = shape.size;
+    world.screen.safeAreaMin = {0.0f, shape.insetTop};
+    world.screen.safeAreaMax = {shape.size.x, shape.size.y - shape.insetBottom};
+    if (!started) {
+      OpenFromPause();
+      started = true;
+    } else {
+      ASSERT_TRUE(Tap(pause().btnSettings())) << what;
+    }
+    world.Run(1.2);  // every control has slid into place
+
+    std::vector<std::pair<std::string, engine::ui::PixelRect>> controls;
+    for (const auto& [name, value] : settings().RowValues()) {
+      const game::SettingsRow& row = *world.engine.Find(name)->GetComponent<game::SettingsRow>();
+      const std::vector<const game::detail::MenuButton*> shown =
+          row.stepper() ? std::vector<const game::detail::MenuButton*>{&row.btnMinus(), &row.btnPlus()}
+                        : std::vector<const game::detail::MenuButton*>{&row.btnChoice()};
+      for (const game::detail::MenuButton* b : shown) controls.emplace_back(name + "/" + b->object().name(), *ui().RectOf(b->object()));
+      controls.emplace_back(name + "/Label",
+                            *ui().RectOf(*engine::ui::FindTapTarget(world.engine, name + "/Label", false)));
+    }
+    for (const CustomUIButton* b : {&settings().btnResetKeys(), &settings().btnBack()})
+      controls.emplace_back(b->object().name(), *ui().RectOf(b->object()));
+    controls.emplace_back("Title", *ui().RectOf(*engine::ui::FindTapTarget(world.engine, "SettingsMenu/Title", false)));
+
+    const float unit = ui().canvasScale();
+    float lowest = 0.0f;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const auto& [name, r] = controls[i];
+      EXPECT_GE(r.min.x, 0.0f) << what << " " << name;
+      EXPECT_LE(r.max.x, shape.size.x) << what << " " << name;
+      EXPECT_GE(r.min.y, shape.insetTop) << what << " " << name;
+      lowest = std::max(lowest, r.max.y);
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        const auto& [other, o] = controls[j];
+        const bool apart = r.max.x <= o.min.x || o.max.x <= r.min.x || r.max.y <= o.min.y || o.max.y <= r.min.y;
+        EXPECT_TRUE(apart) << what << ": " << name << " overlaps " << other;
+      }
+    }
+    EXPECT_LE(lowest, shape.size.y - shape.insetBottom - BANNER_STRIP * unit) << what;
+
+    const auto keyRow = ui().RectOf(world.engine.Find("KeyTiltUp")->transform().object());
+    const auto settingRow = ui().RectOf(world.engine.Find("MusicVolume")->transform().object());
+    EXPECT_EQ(keyRow->min.x >= settingRow->max.x, shape.twoColumns) << what;
+
+    ASSERT_TRUE(Tap(settings().btnBack())) << what;
+    world.Run(1.1);
+  }
 }
 
 }  // namespace
