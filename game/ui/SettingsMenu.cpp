@@ -8,6 +8,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -99,9 +100,9 @@ void SettingsMenu::Describe(engine::Fields<SettingsMenu>& f) {
       .Field("groupGap", &SettingsMenu::_groupGap);
 }
 
-SettingsMenu* SettingsMenu::Open(engine::Engine& engine, std::function<void()> onClosed) {
+SettingsMenu* SettingsMenu::Open(engine::Engine& engine) {
   SettingsMenu* menu = FindOrInstantiate<SettingsMenu>(engine, NAME, TEMPLATE);
-  if (menu) menu->Show(std::move(onClosed));
+  if (menu) menu->Show();
   return menu;
 }
 
@@ -170,10 +171,10 @@ void SettingsMenu::BuildRows() {
 
 bool SettingsMenu::visible() const { return _canvas && _canvas->enabled(); }
 
-void SettingsMenu::Show(std::function<void()> onClosed) {
+void SettingsMenu::Show() {
   Prepare();
   LayOut();
-  _onClosed = std::move(onClosed);
+  if (const auto* ui = engine().system<engine::ui::UiSystem>()) _returnFocus = ui->focused();
   _open = true;
   _canvas->SetEnabled(true);
   for (const Row& r : _rows) Refresh(r.setting);
@@ -205,9 +206,8 @@ void SettingsMenu::Hide() {
 
 void SettingsMenu::OnHidden() {
   _canvas->SetEnabled(false);
-  std::function<void()> onClosed = std::move(_onClosed);
-  _onClosed = nullptr;
-  if (onClosed) onClosed();
+  if (auto* ui = engine().system<engine::ui::UiSystem>(); ui && _returnFocus) ui->SetFocus(_returnFocus.get());
+  _returnFocus.Reset();
 }
 
 engine::Vec2 SettingsMenu::CanvasUnits() {

@@ -12,7 +12,7 @@
 //
 // Back (also Escape, or a controller's B or Start, when no prompt is up) fades the screen out and hands the
 // input back to the screen below: the pause menu stays open and the game paused, the start screen's menu works
-// again. One persistent object, found by name or made from "UI/SettingsMenu" on first use.
+// again, and the keyboard focus goes back to the button that had it (the gear). One persistent object, found by name or made from "UI/SettingsMenu" on first use.
 //
 // Layout: one column (the settings, a gap, the keys) as the template places it; on a canvas at least
 // WIDE_MIN_WIDTH units wide (a landscape window) the keys go in a second column beside the settings, the title
@@ -31,7 +31,6 @@
 //   btnResetKeys, btnBack    CustomUIButton
 //   rowSpacing               float, 70        reference units from one row to the next
 //   groupGap                 float, 20        extra units between the settings and the keys
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,6 +46,7 @@
 namespace engine {
 class Engine;
 namespace ui {
+class Button;
 class Canvas;
 class RectTransform;
 }  // namespace ui
@@ -73,11 +73,11 @@ class SettingsMenu : public engine::Component {
 
   static void Describe(engine::Fields<SettingsMenu>& f);
 
-  // Finds or makes the settings screen and opens it; `onClosed` runs once it has gone after Back. Null when
-  // the template cannot be made (its error is logged).
-  static SettingsMenu* Open(engine::Engine& engine, std::function<void()> onClosed = nullptr);
+  // Finds or makes the settings screen and opens it. Null when the template cannot be made (its error is
+  // logged).
+  static SettingsMenu* Open(engine::Engine& engine);
 
-  void Show(std::function<void()> onClosed = nullptr);
+  void Show();
   // Back: every control stops taking taps and fades out; the screen goes when the veil has faded.
   void Hide();
   void ResetKeys();
@@ -139,7 +139,7 @@ class SettingsMenu : public engine::Component {
   engine::Vec3 _headerAt{0.0f}, _rowsAt{0.0f}, _footerAt{0.0f};  // as the template places them: one column
   engine::Vec2 _laidOutFor{0.0f};                                // the canvas units of the last layout
   std::vector<Row> _rows;
-  std::function<void()> _onClosed;
+  engine::Ref<engine::ui::Button> _returnFocus;  // had the keyboard focus when the screen opened
   std::optional<engine::Action> _prompt;
   std::uint64_t _promptFrame = 0;  // the frame the prompt opened in: its keys were meant for the menu
   bool _open = false;              // from Show until Back: its controls may take taps

@@ -113,6 +113,30 @@ TEST_F(SettingsMenuTest, TheGearOpensTheScreenAboveThePausedLevelAndBackOrEscape
   ASSERT_TRUE(Tap(pause().btnResume())) << "the pause menu takes taps again";
 }
 
+TEST_F(SettingsMenuTest, TheKeyboardOpensTheScreenFromTheGearAndBackLeavesTheFocusOnTheGear) {
+  ASSERT_TRUE(world.StartLevel("HudLevel", LEVEL_INDEX));
+  world.RunUntil(3.5);
+  ASSERT_TRUE(Tap(world.hud().btnPause()));
+  world.Run(0.8);
+  ui().SetFocus(&pause().btnSettings().button());
+  PressKey(keys::Enter, engine::Key::Enter);
+  world.Run(0.6);
+  ASSERT_TRUE(settings().visible());
+  ASSERT_NE(ui().focused(), nullptr);
+  EXPECT_EQ(ui().focused()->object().name(), "BtnMinus") << "the first row's first control";
+  PressKey(keys::Right, engine::Key::Right);
+  PressKey(keys::Enter, engine::Key::Enter);
+  EXPECT_EQ(PlayerSettings::Instance().Get(PlayerSetting::MusicVolume), 100) << "already at the top";
+  PressKey(keys::Left, engine::Key::Left);
+  PressKey(keys::Enter, engine::Key::Enter);
+  EXPECT_EQ(PlayerSettings::Instance().Get(PlayerSetting::MusicVolume), 90);
+
+  PressKey(keys::Escape, engine::Key::Escape);
+  world.Run(1.1);
+  EXPECT_FALSE(settings().visible());
+  EXPECT_EQ(ui().focused(), &pause().btnSettings().button());
+}
+
 TEST_F(SettingsMenuTest, PlusAndMinusStepTenPercentStoreOncePerTapAndStopAtTheLimits) {
   OpenFromPause();
   game::SettingsRow& row = *settings().row(PlayerSetting::TiltSensitivity);
