@@ -200,14 +200,15 @@ void SettingsMenu::Hide() {
   for (const Row& r : _rows) r.row->Hide(false);
   _btnResetKeys->Hide(false);
   _btnBack->Hide(false);
+  // At once, so that the keys work the screen below from the start; its buttons take taps once the veil is gone.
+  if (auto* ui = engine().system<engine::ui::UiSystem>(); ui && _returnFocus) ui->SetFocus(_returnFocus.get());
+  _returnFocus.Reset();
   // The veil keeps stopping taps meant for the screen below until it has faded.
   _background->Hide(false, 0.0f, [this] { OnHidden(); });
 }
 
 void SettingsMenu::OnHidden() {
   _canvas->SetEnabled(false);
-  if (auto* ui = engine().system<engine::ui::UiSystem>(); ui && _returnFocus) ui->SetFocus(_returnFocus.get());
-  _returnFocus.Reset();
 }
 
 engine::Vec2 SettingsMenu::CanvasUnits() {

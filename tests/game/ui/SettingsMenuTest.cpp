@@ -132,6 +132,8 @@ TEST_F(SettingsMenuTest, TheKeyboardOpensTheScreenFromTheGearAndBackLeavesTheFoc
   EXPECT_EQ(PlayerSettings::Instance().Get(PlayerSetting::MusicVolume), 90);
 
   PressKey(keys::Escape, engine::Key::Escape);
+  world.Frame();
+  EXPECT_EQ(ui().focused(), &pause().btnSettings().button()) << "at once, not on the first button of the menu";
   world.Run(1.1);
   EXPECT_FALSE(settings().visible());
   EXPECT_EQ(ui().focused(), &pause().btnSettings().button());
