@@ -180,6 +180,7 @@ void SettingsMenu::Show() {
   for (const Row& r : _rows) Refresh(r.setting);
   _message->SetText("");
 
+  _background->Stop();  // a fade out still running would close the screen when it ends
   _background->Show(nullptr, 0.0f);
   _title->Show(0.0f);
   _message->Show(0.0f);

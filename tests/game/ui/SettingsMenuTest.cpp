@@ -113,6 +113,16 @@ TEST_F(SettingsMenuTest, TheGearOpensTheScreenAboveThePausedLevelAndBackOrEscape
   ASSERT_TRUE(Tap(pause().btnResume())) << "the pause menu takes taps again";
 }
 
+TEST_F(SettingsMenuTest, OpeningAgainWhileBackFadesItOutKeepsTheScreenUp) {
+  OpenFromPause();
+  ASSERT_TRUE(Tap(settings().btnBack()));
+  world.Run(0.5);
+  ASSERT_EQ(SettingsMenu::Open(world.engine), &settings());
+  world.Run(1.5);
+  EXPECT_TRUE(settings().visible()) << "the first fade out ended without closing it";
+  EXPECT_TRUE(settings().btnBack().interactable());
+}
+
 TEST_F(SettingsMenuTest, TheKeyboardOpensTheScreenFromTheGearAndBackLeavesTheFocusOnTheGear) {
   ASSERT_TRUE(world.StartLevel("HudLevel", LEVEL_INDEX));
   world.RunUntil(3.5);
