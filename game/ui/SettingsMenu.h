@@ -12,7 +12,8 @@
 //
 // Back (also Escape, or a controller's B or Start, when no prompt is up) fades the screen out and hands the
 // input back to the screen below: the pause menu stays open and the game paused, the start screen's menu works
-// again, and the keyboard focus goes back to the button that had it (the gear). One persistent object, found by name or made from "UI/SettingsMenu" on first use.
+// again, and the keyboard focus goes back to the button that had it (the gear). One persistent object, found
+// by name or made from "UI/SettingsMenu" on first use.
 //
 // Layout: one column (the settings, a gap, the keys) as the template places it; on a canvas at least
 // WIDE_MIN_WIDTH units wide (a landscape window) the keys go in a second column beside the settings, the title

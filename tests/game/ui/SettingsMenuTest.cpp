@@ -220,8 +220,11 @@ TEST_F(SettingsMenuTest, WhileThePromptIsUpNoKeyMovesTheMenusOrClosesAnything) {
 
   // Another action's keys and a menu key: each is refused, then Enter on the row asks again. The Enter that
   // opens the prompt answers nothing.
-  for (const auto& [code, named] : {std::pair{keys::Down, engine::Key::Down}, std::pair{keys::Escape, engine::Key::Escape},
-                                    std::pair{keys::Tab, engine::Key::Tab}, std::pair{keys::Enter, engine::Key::Enter}}) {
+  const std::pair<KeyCode, engine::Key> pressed[] = {{keys::Down, engine::Key::Down},
+                                                      {keys::Escape, engine::Key::Escape},
+                                                      {keys::Tab, engine::Key::Tab},
+                                                      {keys::Enter, engine::Key::Enter}};
+  for (const auto& [code, named] : pressed) {
     const std::string what = engine::KeyBindings::Name(code);
     PressKey(keys::Enter, engine::Key::Enter);
     ASSERT_EQ(settings().prompt(), Action::TiltRight) << "before " << what;
@@ -279,7 +282,8 @@ TEST_F(SettingsMenuTest, OnEveryWindowShapeTheControlsStayInTheSafeAreaApartAndA
       const std::vector<const game::detail::MenuButton*> shown =
           row.stepper() ? std::vector<const game::detail::MenuButton*>{&row.btnMinus(), &row.btnPlus()}
                         : std::vector<const game::detail::MenuButton*>{&row.btnChoice()};
-      for (const game::detail::MenuButton* b : shown) controls.emplace_back(name + "/" + b->object().name(), *ui().RectOf(b->object()));
+      for (const game::detail::MenuButton* b : shown)
+        controls.emplace_back(name + "/" + b->object().name(), *ui().RectOf(b->object()));
       controls.emplace_back(name + "/Label",
                             *ui().RectOf(*engine::ui::FindTapTarget(world.engine, name + "/Label", false)));
     }
