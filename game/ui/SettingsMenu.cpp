@@ -205,11 +205,7 @@ void SettingsMenu::Hide() {
   if (auto* ui = engine().system<engine::ui::UiSystem>(); ui && _returnFocus) ui->SetFocus(_returnFocus.get());
   _returnFocus.Reset();
   // The veil keeps stopping taps meant for the screen below until it has faded.
-  _background->Hide(false, 0.0f, [this] { OnHidden(); });
-}
-
-void SettingsMenu::OnHidden() {
-  _canvas->SetEnabled(false);
+  _background->Hide(false, 0.0f, [this] { _canvas->SetEnabled(false); });
 }
 
 engine::Vec2 SettingsMenu::CanvasUnits() {

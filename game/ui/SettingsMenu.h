@@ -121,7 +121,6 @@ class SettingsMenu : public engine::Component {
   void AnswerPrompt(engine::KeyCode key);
   void ClosePrompt();
   void SetControlsInteractable(bool interactable);
-  void OnHidden();
 
   engine::Ref<engine::ui::Canvas> _canvas;
   engine::Ref<CustomUIImage> _background;
