@@ -21,8 +21,10 @@
 #include "game/screens/EndLevelScreen.h"
 #include "game/screens/StartScreen.h"
 #include "game/ui/CustomUIButton.h"
+#include "game/ui/CustomUIButtonIcon.h"
 #include "game/ui/CustomUILabel.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/SettingsMenu.h"
 
 namespace app {
 
@@ -69,8 +71,15 @@ const game::EndLevelScreen* FindEndLevelScreen(engine::Engine& engine) {
   return object ? object->GetComponent<game::EndLevelScreen>() : nullptr;
 }
 
-// Which overlay is up: "none", "pause", "results", "gameOver" or "video".
+const game::SettingsMenu* FindSettingsMenu(engine::Engine& engine) {
+  const engine::SceneObject* object = engine.Find(game::SettingsMenu::NAME);
+  return object ? object->GetComponent<game::SettingsMenu>() : nullptr;
+}
+
+// Which overlay is up: "none", "settings" (above any other), "pause", "results", "gameOver" or "video".
 std::string ScreenState(engine::Engine& engine) {
+  if (const game::SettingsMenu* settings = FindSettingsMenu(engine); settings && settings->visible())
+    return "settings";
   const engine::SceneObject* pauseObject = engine.Find(game::PauseMenu::NAME);
   const game::PauseMenu* pause = pauseObject ? pauseObject->GetComponent<game::PauseMenu>() : nullptr;
   if (pause && pause->visible()) return "pause";
@@ -98,6 +107,21 @@ nlohmann::json ResultsState(engine::Engine& engine) {
       {"continue", end->btnContinue().text()},
       {"continueFontSize", end->btnContinue().fontSize()},
       {"gameOverMessage", end->gameOverMessage().text()},
+  };
+}
+
+// What the settings screen shows while it is up: each row's value by row name, the action a key prompt asks
+// for (or null) and the line under the rows. Null while it is not up.
+nlohmann::json SettingsScreenState(engine::Engine& engine) {
+  const game::SettingsMenu* settings = FindSettingsMenu(engine);
+  if (!settings || !settings->visible()) return nullptr;
+  nlohmann::json rows = nlohmann::json::object();
+  for (const auto& [name, value] : settings->RowValues()) rows[name] = value;
+  const auto prompt = settings->prompt();
+  return {
+      {"rows", rows},
+      {"prompt", prompt ? nlohmann::json(engine::KeyBindings::ActionName(*prompt)) : nlohmann::json(nullptr)},
+      {"message", settings->message()},
   };
 }
 
@@ -134,6 +158,7 @@ nlohmann::json StartScreenState(engine::Engine& engine) {
        {&start->btnContinue(), &start->btnNewGame(), &start->btnRate(), &start->btnLeaderboard(),
         &start->btnAchievements(), &start->btnConfirmNewGame(), &start->btnBack()})
     buttons[button->object().name()] = button->interactable();
+  buttons[start->btnSettings().object().name()] = start->btnSettings().interactable();
   return {
       {"state", kStates[static_cast<int>(start->state())]},
       {"progressLoaded", start->progressLoaded()},
@@ -157,6 +182,7 @@ nlohmann::json BuildReport(engine::Engine& engine, const std::map<std::string, i
   report["ball"] = BallState(engine);
   report["screen"] = ScreenState(engine);
   report["results"] = ResultsState(engine);
+  report["settingsScreen"] = SettingsScreenState(engine);
   report["startScreen"] = StartScreenState(engine);
   const auto count = [&eventCounts](const char* event) {
     const auto found = eventCounts.find(event);

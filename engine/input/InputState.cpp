@@ -23,6 +23,7 @@ void InputState::BeginFrame() {
   _codePressed.reset();
   _firstKeyCodePressed.reset();
   _steeringControllerLost = false;
+  if (_releasePending) _keysHeld = _releasePending = false;
 }
 
 void InputState::SetKeyCode(KeyCode key, bool down) {
@@ -44,12 +45,14 @@ bool InputState::KeyCodePressed(KeyCode key) const {
 }
 
 bool InputState::ActionDown(Action action) const {
+  if (_keysHeld) return false;
   for (KeyCode k : {_bindings.Get(action), _bindings.Alternative(action)})
     if (k && KeyCodeDown(k)) return true;
   return false;
 }
 
 bool InputState::ActionPressed(Action action) const {
+  if (_keysHeld) return false;
   for (KeyCode k : {_bindings.Get(action), _bindings.Alternative(action)})
     if (k && KeyCodePressed(k)) return true;
   return false;
@@ -58,12 +61,14 @@ bool InputState::ActionPressed(Action action) const {
 void InputState::SetKey(Key key, bool down) { SetKeyCode(CodesOf(key)[0], down); }
 
 bool InputState::KeyDown(Key key) const {
+  if (_keysHeld) return false;
   for (KeyCode k : CodesOf(key))
     if (k && KeyCodeDown(k)) return true;
   return false;
 }
 
 bool InputState::KeyPressed(Key key) const {
+  if (_keysHeld) return false;
   for (KeyCode k : CodesOf(key))
     if (k && KeyCodePressed(k)) return true;
   return false;

@@ -55,6 +55,14 @@ class InputState {
   bool ActionPressed(Action action) const;
   bool steeringControllerLost() const { return _steeringControllerLost; }
 
+  // A "press a key" prompt holds the keyboard: from now until released, the named keys and the actions read
+  // as up, so neither the menus nor play act on a key meant for the prompt; the key codes still read. A
+  // release takes effect when the next frame's input begins, so the key that answered the prompt acts
+  // nowhere else either.
+  void HoldKeys() { _keysHeld = true; _releasePending = false; }
+  void ReleaseKeys() { _releasePending = _keysHeld; }
+  bool keysHeld() const { return _keysHeld; }
+
   // The player's key bindings, kept with the input that reads them.
   KeyBindings& bindings() { return _bindings; }
   const KeyBindings& bindings() const { return _bindings; }
@@ -67,6 +75,8 @@ class InputState {
   std::bitset<keys::LAST + 1> _codeDown, _codePressed;
   std::optional<KeyCode> _firstKeyCodePressed;
   bool _steeringControllerLost = false;
+  bool _keysHeld = false;
+  bool _releasePending = false;
   KeyBindings _bindings;
 };
 

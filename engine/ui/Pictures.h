@@ -5,7 +5,7 @@
 //   Pictures/Circle             a filled disc
 //   Pictures/Ring               a circle outline
 //   Pictures/GradientVertical   transparent at the top to opaque at the bottom
-//   Pictures/Icons/<Name>       Pause, Play, Retry, Home, Star, Trophy, Leaderboard, Close, Calibrate, Next
+//   Pictures/Icons/<Name>       Pause, Play, Retry, Home, Star, Trophy, Leaderboard, Close, Calibrate, Next, Gear
 //
 // Pictures are generated on first use and kept for the life of the process. Needs no GL context.
 #include <string>

@@ -19,9 +19,11 @@
 #include "game/services/GamesServiceController.h"
 #include "game/services/VideoAdsController.h"
 #include "game/ui/CustomUIButton.h"
+#include "game/ui/CustomUIButtonIcon.h"
 #include "game/ui/CustomUILabel.h"
 #include "game/ui/DebugUI.h"
 #include "game/ui/GlobalNoise.h"
+#include "game/ui/SettingsMenu.h"
 #include "game/ui/WhiteScreen.h"
 #include "game/ui/detail/BackKey.h"
 #include "game/ui/detail/StorePage.h"
@@ -51,6 +53,7 @@ void StartScreen::Describe(engine::Fields<StartScreen>& f) {
       .Required("btnRate", &StartScreen::_btnRate)
       .Required("btnLeaderboard", &StartScreen::_btnLeaderboard)
       .Required("btnAchievements", &StartScreen::_btnAchievements)
+      .Required("btnSettings", &StartScreen::_btnSettings)
       .Required("credits", &StartScreen::_credits)
       .Required("creditsBottom", &StartScreen::_creditsBottom)
       .Required("playerImage", &StartScreen::_playerImageRect);
@@ -150,7 +153,9 @@ void StartScreen::Start() {
   _btnRate->SetClickCallback([this] { GoToRatePage(); });
   _btnLeaderboard->SetClickCallback([this] { ShowLeaderboard(); });
   _btnAchievements->SetClickCallback([this] { ShowAchievements(); });
+  _btnSettings->SetClickCallback([this] { OpenSettings(); });
   for (CustomUIButton* button : MenuButtons()) button->Hide(true);
+  _btnSettings->Hide(true);
   _credits->Hide(true);
   _creditsBottom->Hide(true);
 
@@ -194,6 +199,7 @@ void StartScreen::ShowMenuButtons(float delay, float stagger) {
     delay += stagger;
     button->Show(delay);
   }
+  _btnSettings->Show(delay);
 }
 
 void StartScreen::Update() {
@@ -215,6 +221,7 @@ void StartScreen::NewGame() {
     button->Hide(false, delay);
     delay += SWITCH_STAGGER;
   }
+  _btnSettings->Hide(false, delay - SWITCH_STAGGER);
   _newGameAlert->Show(delay);
   _btnConfirmNewGame->Show(delay + SWITCH_STAGGER);
   _btnBack->Show(delay + 2.0f * SWITCH_STAGGER);
@@ -238,6 +245,7 @@ void StartScreen::ShowWhiteScreen() {
   engine::LogInfo("StartScreen: leaving for level " + std::to_string(int(GameData::lastLevelInd)));
   _state = State::Leaving;
   for (CustomUIButton* button : MenuButtons()) button->SetInteractable(false);
+  _btnSettings->SetInteractable(false);
   _btnConfirmNewGame->SetInteractable(false);
   _btnBack->SetInteractable(false);
   StopAllRoutines();  // the player image stops where it is
@@ -264,6 +272,11 @@ void StartScreen::ShowLeaderboard() {
 void StartScreen::ShowAchievements() {
   engine::LogInfo("StartScreen: achievements");
   GamesServiceController::ShowAchievements();
+}
+
+void StartScreen::OpenSettings() {
+  engine::LogInfo("StartScreen: settings");
+  SettingsMenu::Open(engine());
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 // reported (whatever its outcome). Then the intro: the white fades out, the player image rises, the start-screen
 // music starts and the title writes itself; the menu follows. From the menu the player continues the saved
 // game, starts a new one (asked to confirm when there is progress to lose), rates the game, or opens the games
-// service's leaderboard or achievements.
+// service's leaderboard or achievements; the gear beside the menu opens the settings screen above it.
 //
 // On desktop the keyboard and a controller move the focus over the menu's buttons (the canvas' navigation);
 // Escape or a controller's Start button presses Back while the new-game question is up.
@@ -15,6 +15,7 @@
 //   btnContinue, btnNewGame,
 //   btnRate, btnLeaderboard,
 //   btnAchievements               CustomUIButton   the menu, top to bottom
+//   btnSettings                   CustomUIButtonIcon  the gear beside the menu, shown and hidden with it
 //   newGameAlert                  CustomUILabel    the warning before a new game overwrites saved progress
 //   btnConfirmNewGame, btnBack    CustomUIButton   the answers to it
 //   credits, creditsBottom        CustomUILabel    credit lines
@@ -37,6 +38,7 @@ class RectTransform;
 namespace game {
 
 class CustomUIButton;
+class CustomUIButtonIcon;
 class CustomUILabel;
 class DebugUI;
 class GameTitle;
@@ -72,6 +74,7 @@ class StartScreen : public engine::Component {
   CustomUIButton& btnRate() const { return *_btnRate; }
   CustomUIButton& btnLeaderboard() const { return *_btnLeaderboard; }
   CustomUIButton& btnAchievements() const { return *_btnAchievements; }
+  CustomUIButtonIcon& btnSettings() const { return *_btnSettings; }
   CustomUILabel& newGameAlert() const { return *_newGameAlert; }
   engine::ui::RectTransform& playerImage() const { return *_playerImageRect; }
 
@@ -105,6 +108,7 @@ class StartScreen : public engine::Component {
   void GoToRatePage();
   void ShowLeaderboard();
   void ShowAchievements();
+  void OpenSettings();
 
   // The menu's five buttons, top to bottom.
   std::array<CustomUIButton*, 5> MenuButtons() const;
@@ -118,6 +122,7 @@ class StartScreen : public engine::Component {
   engine::Ref<CustomUIButton> _btnRate;
   engine::Ref<CustomUIButton> _btnLeaderboard;
   engine::Ref<CustomUIButton> _btnAchievements;
+  engine::Ref<CustomUIButtonIcon> _btnSettings;
   engine::Ref<CustomUILabel> _credits;
   engine::Ref<CustomUILabel> _creditsBottom;
   engine::Ref<engine::ui::RectTransform> _playerImageRect;

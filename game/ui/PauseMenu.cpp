@@ -11,8 +11,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 #include "game/ui/CustomUIButton.h"
+#include "game/ui/CustomUIButtonIcon.h"
 #include "game/ui/CustomUIImage.h"
 #include "game/ui/CustomUILabel.h"
+#include "game/ui/SettingsMenu.h"
 #include "game/ui/WhiteScreen.h"
 #include "game/ui/detail/BackKey.h"
 #include "game/ui/detail/StartScreenReturn.h"
@@ -31,7 +33,8 @@ void PauseMenu::Describe(engine::Fields<PauseMenu>& f) {
       .Required("btnCalibrate", &PauseMenu::_btnCalibrate)
       .Required("doneLabel", &PauseMenu::_doneLabel)
       .Required("btnRate", &PauseMenu::_btnRate)
-      .Required("btnStartScreen", &PauseMenu::_btnStartScreen);
+      .Required("btnStartScreen", &PauseMenu::_btnStartScreen)
+      .Required("btnSettings", &PauseMenu::_btnSettings);
 }
 
 // --- Creation and teardown --------------------------------------------------------------------------------------
@@ -41,6 +44,7 @@ const char* PauseMenu::MissingReference() const {
       {"canvas", bool(_canvas)},       {"background", bool(_background)},     {"levelName", bool(_levelName)},
       {"btnResume", bool(_btnResume)}, {"btnRestart", bool(_btnRestart)},     {"btnCalibrate", bool(_btnCalibrate)},
       {"doneLabel", bool(_doneLabel)}, {"btnRate", bool(_btnRate)},           {"btnStartScreen", bool(_btnStartScreen)},
+      {"btnSettings", bool(_btnSettings)},
   };
   for (const auto& [field, set] : references)
     if (!set) return field;
@@ -63,6 +67,7 @@ void PauseMenu::Awake() {
   _btnCalibrate->SetClickCallback([this] { Calibrate(); });
   _btnRate->SetClickCallback([this] { GoToRatePage(); });
   _btnStartScreen->SetClickCallback([this] { PrepareBackToStartScreen(); });
+  _btnSettings->SetClickCallback([this] { OpenSettings(); });
 
   EventManager& bus = EventManager::Instance();
   bus.OnPauseMenuRequest.Add(this, &PauseMenu::Show);
@@ -86,6 +91,7 @@ std::array<CustomUIButton*, 5> PauseMenu::Buttons() const {
 
 void PauseMenu::SetButtonsInteractable(bool interactable) {
   for (CustomUIButton* button : Buttons()) button->SetInteractable(interactable);
+  _btnSettings->SetInteractable(interactable);
 }
 
 bool PauseMenu::visible() const { return _canvas && _canvas->enabled(); }
@@ -102,6 +108,7 @@ void PauseMenu::HideAll() {
   _background->Hide(true);
   _levelName->Hide(true);
   for (CustomUIButton* button : Buttons()) button->Hide(true);
+  _btnSettings->Hide(true);
   _doneLabel->Hide(true);
   StopRoutine(_hideDoneLabelCO);
   _canvas->SetEnabled(false);
@@ -122,6 +129,7 @@ void PauseMenu::Show() {
     button->Show(delay);  // takes taps once its delay has passed
     delay += STAGGER;
   }
+  _btnSettings->Show(delay - STAGGER);
 }
 
 void PauseMenu::Hide() {
@@ -133,6 +141,7 @@ void PauseMenu::Hide() {
     button->Hide(false, delay);
     delay += STAGGER;
   }
+  _btnSettings->Hide(false, delay - STAGGER);
   // The done label keeps to its own timer.
   _background->Hide(false, delay, [this] { OnHidden(); });
 }
@@ -195,5 +204,7 @@ void PauseMenu::BackToStartScreen() {
 }
 
 void PauseMenu::GoToRatePage() { detail::OpenStorePage(engine()); }
+
+void PauseMenu::OpenSettings() { SettingsMenu::Open(engine()); }
 
 }  // namespace game

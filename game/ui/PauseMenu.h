@@ -1,7 +1,8 @@
 #pragma once
 // The menu the HUD's pause button opens during a level. It stops the game (the game time scale goes to 0, not
 // the engine's, so the widgets keep animating), fades the music out and shows the level's name above five
-// buttons: resume, restart the level, calibrate the tilt, rate the game in the store, back to the start screen.
+// buttons: resume, restart the level, calibrate the tilt, rate the game in the store, back to the start screen;
+// beside the last one a gear opens the settings screen above the menu, which stays open behind it.
 // Resume fades everything out again; the game stays stopped until the background has gone, 1.6 s after the tap.
 //
 // One persistent object for all levels: the level bootstrap finds "PauseMenu" or instantiates "UI/PauseMenu"
@@ -14,6 +15,7 @@
 //   levelName                   CustomUILabel    the current level's name
 //   btnResume, btnRestart, btnCalibrate,
 //   btnRate, btnStartScreen     CustomUIButton   the five buttons, top to bottom
+//   btnSettings                 CustomUIButtonIcon  the gear, shown and hidden with the last button
 //   doneLabel                   CustomUILabel    shown for a second after a calibration
 #include <array>
 
@@ -29,6 +31,7 @@ class Canvas;
 namespace game {
 
 class CustomUIButton;
+class CustomUIButtonIcon;
 class CustomUIImage;
 class CustomUILabel;
 
@@ -62,6 +65,8 @@ class PauseMenu : public engine::Component {
   void PrepareBackToStartScreen();
   // Opens the store page in the system's browser; the menu stays open.
   void GoToRatePage();
+  // Opens the settings screen over the menu; the game stays paused.
+  void OpenSettings();
 
   // --- State, for the run's report and tests ------------------------------------------------------------------
   // The menu is up (opening, open or closing).
@@ -75,6 +80,7 @@ class PauseMenu : public engine::Component {
   CustomUIButton& btnCalibrate() const { return *_btnCalibrate; }
   CustomUIButton& btnRate() const { return *_btnRate; }
   CustomUIButton& btnStartScreen() const { return *_btnStartScreen; }
+  CustomUIButtonIcon& btnSettings() const { return *_btnSettings; }
 
   void Awake() override;
   void Update() override;
@@ -101,6 +107,7 @@ class PauseMenu : public engine::Component {
   engine::Ref<CustomUILabel> _doneLabel;
   engine::Ref<CustomUIButton> _btnRate;
   engine::Ref<CustomUIButton> _btnStartScreen;
+  engine::Ref<CustomUIButtonIcon> _btnSettings;
 
   engine::RoutineHandle _hideDoneLabelCO;
   bool _ready = false;  // every reference was there when created: the menu works

@@ -128,6 +128,16 @@ std::vector<std::pair<std::string, Shape>> IconShapes() {
     d = std::min(d, Capsule(p, {0.62f, 0.0f}, {0.9f, 0.0f}, 0.07f));
     return std::min(d, Capsule(p, {-0.62f, 0.0f}, {-0.9f, 0.0f}, 0.07f));
   });
+  icons.emplace_back("Gear", [](Vec2 p) {
+    // Eight teeth around a wheel with a hole: the point is turned into the sector of its nearest tooth.
+    constexpr float sector = 2.0f * kPi / 8.0f;
+    const float r = glm::length(p);
+    const float a = std::atan2(p.y, p.x);
+    const float local = a - sector * std::round(a / sector);
+    const Vec2 q(r * std::cos(local), r * std::sin(local));
+    const float wheel = std::min(Circle(p, Vec2(0.0f), 0.62f), BoxDistance(q, {0.72f, 0.0f}, {0.2f, 0.13f}, 0.04f));
+    return std::max(wheel, -Circle(p, Vec2(0.0f), 0.25f));
+  });
   return icons;
 }
 
