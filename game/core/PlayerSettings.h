@@ -61,6 +61,10 @@ class PlayerSettings {
   // refused (false, nothing changes).
   bool Set(PlayerSetting setting, int value);
 
+  // From now on changes stay in memory: a replay plays the settings the attempt changed without touching the
+  // watcher's stored ones.
+  void KeepInMemory() { _store = nullptr; }
+
   // `owner` is told (setting, new value) after each change; Unlisten removes all of an owner's listeners.
   using Listener = std::function<void(PlayerSetting, int)>;
   void Listen(const void* owner, Listener listener);

@@ -43,8 +43,8 @@ struct TiltRule {
   // the current ones. Calling it again changes nothing.
   static void FollowPlayerSettings();
   // A rule that overrides the player's for the whole run: the autopilot's runs hold the game's own rule (it
-  // steers the physics, not the player's taste), a replay the rule it was recorded with. Nothing: the
-  // player's rule applies again.
+  // steers the physics, not the player's taste). Nothing: the player's rule applies again (a replay plays
+  // the rule it was recorded with as the player's).
   static void Hold(std::optional<TiltRule> rule);
 };
 

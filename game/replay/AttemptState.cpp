@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "game/core/FindOrInstantiate.h"
 #include "game/core/GameData.h"
+#include "game/core/PlayerSettings.h"
 #include "game/player/Controls.h"
 #include "game/player/Player.h"
 
@@ -73,7 +74,14 @@ void ApplyStart(engine::Engine& engine, const AttemptStart& s, engine::InputStat
   GameData::km = s.km;
   GameData::gameTimeScale = s.gameTimeScale;
   GameData::SetControlsBaseMatrix(s.calibration);
-  TiltRule::Hold(s.tiltRule);
+  // The attempt's tilt becomes the player's settings, in memory only: where the attempt changed them on the
+  // settings screen, the replay's screen changes them again at the same frame, and the rule follows.
+  PlayerSettings& settings = PlayerSettings::Instance();
+  settings.KeepInMemory();
+  settings.Set(PlayerSetting::TiltSensitivity, s.tiltRule.sensitivityPercent);
+  settings.Set(PlayerSetting::InvertUpDown, s.tiltRule.invertUpDown ? 1 : 0);
+  settings.Set(PlayerSetting::InvertLeftRight, s.tiltRule.invertLeftRight ? 1 : 0);
+  TiltRule::Hold(std::nullopt);
   if (s.ballCarried) {
     // The ball of the earlier levels comes before the level's own bodies, as it did in the run, with the pose and
     // motion it carried in (a restart keeps them).

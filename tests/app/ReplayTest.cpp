@@ -160,4 +160,31 @@ TEST(Replay, OtherContentOrADamagedFileIsRefusedBeforeTheRunStarts) {
   EXPECT_NE(mixed.err.find("does not go with --autopilot"), std::string::npos) << mixed.err;
 }
 
+TEST(Replay, SettingsChangedDuringTheAttemptPlayBackAndTheWatchersStoredSettingsStayAsTheyAre) {
+  const std::string data = testing_support::MakeTempDir();
+  const std::string tilt = data + "/tilt.json", taps = data + "/taps.json";
+  std::ofstream(tilt) << R"([{"t": 0, "a": [0.05, 0.25, -0.97]}, {"t": 9, "a": [-0.2, 0.2, -0.96]}])";
+  // In the pause menu the player opens the settings and turns the sensitivity up to 150 %, then plays on.
+  std::ofstream(taps) << R"([{"t": 3.9, "button": "BtnPause"}, {"t": 4.7, "button": "BtnSettings"},
+    {"t": 5.3, "button": "TiltSensitivity/BtnPlus"}, {"t": 5.4, "button": "TiltSensitivity/BtnPlus"},
+    {"t": 5.5, "button": "TiltSensitivity/BtnPlus"}, {"t": 5.6, "button": "TiltSensitivity/BtnPlus"},
+    {"t": 5.7, "button": "TiltSensitivity/BtnPlus"}, {"t": 6.0, "button": "SettingsMenu/BtnBack"},
+    {"t": 7.5, "button": "PauseMenu/BtnResume"}])";
+  const auto run = RunGame({"--headless", "--scene", "Workout", "--tilt", tilt, "--taps", taps, "--seconds", "14",
+                            "--report", "-", "--data-dir", data});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.Report()["settings"]["tiltscape_tilt_sensitivity"], 150);
+
+  const std::string watcher = testing_support::MakeDataDir({{"tiltscape_tilt_sensitivity", 70}});
+  const auto replayed =
+      RunGame({"--headless", "--replay", (std::filesystem::path(data) / "replays" / "Workout.last.replay").string(),
+               "--report", "-", "--data-dir", watcher});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_NE(replayed.err.find("played to its end as recorded"), std::string::npos) << replayed.err;
+  ExpectSamePlay(replayed.Report(), run.Report());
+  EXPECT_EQ(Read(std::filesystem::path(watcher) / "settings.json").find("150"), std::string::npos)
+      << "the replay's change stayed in memory";
+  EXPECT_NE(Read(std::filesystem::path(watcher) / "settings.json").find("70"), std::string::npos);
+}
+
 }  // namespace
