@@ -64,6 +64,8 @@ void PlayerSettingsSystem::SceneLoaded(engine::Scene&) {
 void PlayerSettingsSystem::OnSetting(PlayerSetting setting, int) {
   if (IsKeySetting(setting)) {
     ReadKeys();
+    // The input provided now: the one last seen may have gone since the last frame.
+    _input = _engine.service<engine::InputState>();
     if (_input && !_keysHeld) _input->bindings().BindAll(_keys);
   } else if (setting == PlayerSetting::Fullscreen) {
     ShowFullscreen();
