@@ -150,6 +150,20 @@ void PhysicsSystem::Flush() {
   dirty.clear();
 }
 
+void PhysicsSystem::SceneLoading(Scene&, const std::string&) {
+  // A scene plays the same whether it is the run's first or follows others: the world starts anew, and the
+  // objects that stay get their bodies again first, in the order they had them, before the new scene's own.
+  std::vector<std::pair<Ref<SceneObject>, bool>> again;
+  for (const auto& entry : _entries) {
+    SceneObject* object = entry->object.get();
+    if (object && std::none_of(again.begin(), again.end(), [&](const auto& a) { return a.first == object; }))
+      again.emplace_back(Ref<SceneObject>(object), false);
+  }
+  while (!_entries.empty()) Remove(*_entries.back(), true);
+  _world.Restart();
+  _dirty.insert(_dirty.begin(), again.begin(), again.end());
+}
+
 void PhysicsSystem::Remove(Entry& entry, bool keep) {
   if (Rigidbody* rb = entry.rigidbody.get(); rb && rb->_body == entry.body) {
     rb->_velocity = _world.LinearVelocity(entry.body);

@@ -7,6 +7,8 @@
 //
 // Each physics step (after the components' FixedUpdate calls): bodies of changed objects are rebuilt, then
 // transforms are read, the world steps, poses are written back and notifications are delivered.
+// As a scene starts loading, the world starts anew (see SceneLoading), so that what earlier scenes did to it
+// (its broadphase, the order of its pairs and bodies) cannot change how the new one plays.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,6 +64,9 @@ class PhysicsSystem final : public Subsystem {
   void BeginFrame(Scene& engine) override;
   void PhysicsStep(Scene& engine, float dt) override;
   void ComponentDestroyed(Component& component) override;
+  // Takes every body out and restarts the world; the objects that stay (persistent ones, or the old scene's
+  // should the load fail) get their bodies again at the next flush, first and in the order they had them.
+  void SceneLoading(Scene& engine, const std::string& name) override;
 
   // Makes pending bodies now (also done at the start of every step).
   void Flush();

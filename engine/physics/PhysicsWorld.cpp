@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/physics/LibraryMemory.h"
@@ -388,6 +389,14 @@ SpareBody PhysicsWorld::RemoveBodyKeeping(BodyId id) {
 }
 
 bool PhysicsWorld::Contains(BodyId id) const { return _impl->Contains(id); }
+
+void PhysicsWorld::Restart() {
+  Impl& impl = *_impl;
+  assert(impl.world.getNumCollisionObjects() == 0 && "Restart needs a world without bodies");
+  impl.broadphase.resetPool(&impl.dispatcher);
+  // Slots are handed out from the back of the free list: from 0 up, as a new world numbers its bodies.
+  std::sort(impl.freeSlots.begin(), impl.freeSlots.end(), std::greater<>());
+}
 
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
   Impl& impl = *_impl;

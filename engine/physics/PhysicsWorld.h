@@ -159,6 +159,10 @@ class PhysicsWorld {
   // Removes the body as RemoveBody does, and hands back its shapes and objects for a later CreateBody.
   SpareBody RemoveBodyKeeping(BodyId id);
   bool Contains(BodyId id) const;
+  // With no body left in it: forgets what the bodies before left behind (the broadphase's tree and its pair
+  // order, the order ids are handed out in), so that the bodies made next pair, touch and are solved as they
+  // would in a new world.
+  void Restart();
 
   // Static and dynamic bodies: teleport (a dynamic body keeps its velocity). Kinematic bodies: the pose to reach
   // at the next step; the body moves there during that step with the velocity the move implies, so touching

@@ -88,6 +88,23 @@ TEST(Replay, AnAttemptAfterOthersInTheSameRunPlaysBackToTheRunsEnd) {
   EXPECT_FALSE(replayed.Report()["exitReached"].get<bool>()) << "the report counts the replayed attempt's exits";
 }
 
+TEST(Replay, EveryLevelsAttemptOfAWholeRunFromTheTitlePlaysBackExactly) {
+  // Deep in a run a level follows others, whose bodies the physics world held before its own: each attempt still
+  // plays back, in a fresh engine, to its recorded end.
+  const std::string data = testing_support::MakeTempDir();
+  const auto run = RunGame({"--headless", "--autopilot", "--seconds", "900", "--data-dir", data});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const game::LevelVO& level : GameData::levelVOs()) {
+    const std::filesystem::path last =
+        std::filesystem::path(data) / "replays" / (level.levelId() + ".last.replay");
+    ASSERT_TRUE(std::filesystem::exists(last)) << "the run played " << level.levelId();
+    const auto replayed = RunGame({"--headless", "--replay", last.string()});
+    EXPECT_EQ(replayed.exitCode, 0) << level.levelId() << ": " << replayed.err;
+    EXPECT_NE(replayed.err.find("played to its end as recorded"), std::string::npos)
+        << level.levelId() << ": " << replayed.err;
+  }
+}
+
 TEST(Replay, AnAttemptLeftByRestartEndsAsTheLevelLoadsAgain) {
   const std::string data = testing_support::MakeTempDir();
   const std::string taps = data + "/taps.json";

@@ -829,5 +829,67 @@ TEST_F(PhysicsWorldTest, SameInputsGiveTheSameResults) {
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
 }
 
+// Balls pushed over a tiled floor into each other and a wall: many pairs made and dropped, whose order decides
+// the solver's. What the scene did, bit for bit: the balls' poses every step and every event with its bodies.
+std::vector<float> PlayTiledScene(PhysicsWorld& world) {
+  for (int x = -3; x < 3; ++x)
+    for (int z = -3; z < 3; ++z) {
+      BodyDesc tile;
+      tile.shapes = {ColliderShape::Box(Vec3(0.5f))};
+      tile.pose.position = Vec3(x + 0.5f, -0.5f, z + 0.5f);
+      world.CreateBody(tile);
+    }
+  BodyDesc wall;
+  wall.shapes = {ColliderShape::Box(Vec3(3.0f, 1.0f, 0.1f))};
+  wall.pose.position = Vec3(0.0f, 1.0f, 3.1f);
+  world.CreateBody(wall);
+  std::vector<BodyId> balls;
+  for (int i = 0; i < 3; ++i) {
+    BodyDesc ball;
+    ball.type = BodyType::Dynamic;
+    ball.shapes = {ColliderShape::Sphere(0.4f)};
+    ball.pose.position = Vec3(-1.5f + 1.2f * i, 0.45f, -2.0f + 0.3f * i);
+    ball.drag = 0.2f;
+    ball.restitution = 0.5f;
+    balls.push_back(world.CreateBody(ball));
+  }
+  std::vector<float> trace;
+  for (int step = 0; step < 200; ++step) {
+    for (std::size_t i = 0; i < balls.size(); ++i)
+      world.AddForce(balls[i], Vec3((1.0f - float(i)) * 4.0f * std::sin(step * 0.07f), 0.0f, 9.0f));
+    world.Step(kDt);
+    for (const BodyId ball : balls) {
+      const Pose pose = world.GetPose(ball);
+      const Vec3 v = world.LinearVelocity(ball);
+      trace.insert(trace.end(), {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x, v.x, v.z});
+    }
+    for (const ContactEvent& event : world.Events())
+      trace.insert(trace.end(), {float(event.type), float(event.a.index), float(event.b.index), event.normal.y});
+  }
+  return trace;
+}
+
+TEST_F(PhysicsWorldTest, ARestartedWorldPlaysASceneAsANewWorldDoes) {
+  PhysicsWorld fresh;
+  const std::vector<float> expected = PlayTiledScene(fresh);
+
+  // Another scene first: bodies made, stepped, some removed midway and others made in their slots.
+  std::vector<BodyId> earlier;
+  for (int i = 0; i < 12; ++i) earlier.push_back(Box(Vec3(0.7f * i - 4.0f, -0.5f, 0.3f * i), Vec3(0.6f, 0.5f, 0.6f)));
+  for (int i = 0; i < 4; ++i) earlier.push_back(Ball(Vec3(0.9f * i - 2.0f, 1.0f + 0.2f * i, 0.5f * i)));
+  StepFor(1.0f);
+  for (std::size_t i = 0; i < earlier.size(); i += 3) world.RemoveBody(earlier[i]);
+  for (int i = 0; i < 5; ++i) earlier.push_back(Box(Vec3(0.0f, 0.5f * i, -3.0f), Vec3(0.3f)));
+  StepFor(1.0f);
+  for (const BodyId id : earlier)
+    if (world.Contains(id)) world.RemoveBody(id);
+  world.Step(kDt);
+
+  world.Restart();
+  const std::vector<float> replayed = PlayTiledScene(world);
+  ASSERT_EQ(replayed.size(), expected.size());
+  EXPECT_EQ(std::memcmp(replayed.data(), expected.data(), expected.size() * sizeof(float)), 0);
+}
+
 }  // namespace
 }  // namespace engine
