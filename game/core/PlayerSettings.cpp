@@ -46,6 +46,15 @@ const PlayerSettingInfo& PlayerSettings::Info(PlayerSetting setting) { return kI
 
 const std::array<PlayerSettingInfo, PlayerSettings::COUNT>& PlayerSettings::All() { return kInfo; }
 
+PlayerSetting PlayerSettings::KeySettingOf(Action action) {
+  return static_cast<PlayerSetting>(static_cast<int>(PlayerSetting::KeyTiltUp) + static_cast<int>(action));
+}
+
+std::optional<Action> PlayerSettings::ActionOf(PlayerSetting setting) {
+  if (setting < PlayerSetting::KeyTiltUp || setting >= PlayerSetting::Count) return std::nullopt;
+  return static_cast<Action>(static_cast<int>(setting) - static_cast<int>(PlayerSetting::KeyTiltUp));
+}
+
 PlayerSettings::PlayerSettings() {
   for (const PlayerSettingInfo& info : kInfo) _values[static_cast<std::size_t>(info.id)] = info.defaultValue;
 }

@@ -11,8 +11,11 @@
 // for fullscreen) listen for changes; Load tells them every value once.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "engine/input/KeyBindings.h"
 
 namespace engine {
 class Settings;
@@ -50,6 +53,9 @@ class PlayerSettings {
   static PlayerSettings& Instance();
   static const PlayerSettingInfo& Info(PlayerSetting setting);
   static const std::array<PlayerSettingInfo, COUNT>& All();
+  // The setting that stores an action's key, and the action whose key a setting stores (none for the others).
+  static PlayerSetting KeySettingOf(engine::Action action);
+  static std::optional<engine::Action> ActionOf(PlayerSetting setting);
 
   // Reads every value from `store` (null: every default, nothing stored later) and tells the listeners
   // each of them.

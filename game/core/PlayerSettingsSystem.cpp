@@ -18,16 +18,6 @@ using engine::Action;
 using engine::KeyBindings;
 using engine::KeyCode;
 
-// The setting of each action's key, in Action order.
-constexpr std::array<PlayerSetting, KeyBindings::COUNT> kKeySettings{
-    PlayerSetting::KeyTiltUp,   PlayerSetting::KeyTiltDown, PlayerSetting::KeyTiltLeft,
-    PlayerSetting::KeyTiltRight, PlayerSetting::KeyPause,   PlayerSetting::KeyCalibrate};
-
-bool IsKeySetting(PlayerSetting setting) {
-  for (PlayerSetting key : kKeySettings)
-    if (key == setting) return true;
-  return false;
-}
 
 std::string KeyText(KeyCode key) { return std::to_string(key) + " (" + KeyBindings::Name(key) + ")"; }
 
@@ -62,7 +52,7 @@ void PlayerSettingsSystem::SceneLoaded(engine::Scene&) {
 }
 
 void PlayerSettingsSystem::OnSetting(PlayerSetting setting, int) {
-  if (IsKeySetting(setting)) {
+  if (PlayerSettings::ActionOf(setting)) {
     ReadKeys();
     // The input provided now: the one last seen may have gone since the last frame.
     _input = _engine.service<engine::InputState>();
@@ -83,11 +73,11 @@ void PlayerSettingsSystem::ShowFullscreen() {
 void PlayerSettingsSystem::ReadKeys() {
   const PlayerSettings& settings = PlayerSettings::Instance();
   Keys keys{};
-  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = settings.Get(kKeySettings[i]);
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = settings.Get(PlayerSettings::KeySettingOf(static_cast<Action>(i)));
   std::vector<std::string> refusals;
   const auto refuse = [&](std::size_t i, const std::string& why) {
     const Action action = static_cast<Action>(i);
-    refusals.push_back(std::string(PlayerSettings::Info(kKeySettings[i]).key) + " = " + KeyText(keys[i]) + " " +
+    refusals.push_back(std::string(PlayerSettings::Info(PlayerSettings::KeySettingOf(static_cast<Action>(i))).key) + " = " + KeyText(keys[i]) + " " +
                        why + "; " + KeyBindings::ActionName(action) + " keeps its default key " +
                        KeyBindings::Name(KeyBindings::Default(action)));
     keys[i] = KeyBindings::Default(action);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Engine.h"
@@ -95,14 +96,12 @@ void ApplyStart(engine::Engine& engine, const AttemptStart& s, engine::InputStat
       if (player->controls()) player->controls()->SetOnRamp(s.ballOnRamp);
     }
   }
-  if (!input) return;
-  // Every action first moves to a code no recorded key uses, so that no recorded key is still held by another
-  // action's old binding when it is bound.
-  engine::KeyBindings& keys = input->bindings();
-  for (std::size_t a = 0; a < s.keys.size(); ++a)
-    keys.Bind(static_cast<engine::Action>(a), engine::keys::LAST - static_cast<engine::KeyCode>(a));
-  for (std::size_t a = 0; a < s.keys.size(); ++a)
-    if (s.keys[a] != 0) keys.Bind(static_cast<engine::Action>(a), s.keys[a]);
+  // A run without an input device recorded no keys; a set that cannot be bound (a file made by hand) leaves the
+  // bindings as they are, with a warning.
+  if (!input || !s.hadInput) return;
+  if (!input->bindings().BindAll(s.keys))
+    engine::LogWarning("replay: the recorded keys cannot all be bound (one is shared, reserved or no key); the "
+                       "default keys are used");
 }
 
 AttemptResult CaptureResult(engine::Engine& engine, AttemptResult::End end, bool exitReached) {

@@ -58,15 +58,8 @@ const std::vector<RowSpec>& RowSpecs() {
   return specs;
 }
 
-bool IsKeySetting(PlayerSetting setting) { return setting >= PlayerSetting::KeyTiltUp; }
+bool IsKeySetting(PlayerSetting setting) { return PlayerSettings::ActionOf(setting).has_value(); }
 bool IsSwitch(PlayerSetting setting) { return !IsKeySetting(setting) && PlayerSettings::Info(setting).max == 1; }
-
-PlayerSetting KeySettingOf(Action action) {
-  return static_cast<PlayerSetting>(static_cast<int>(PlayerSetting::KeyTiltUp) + static_cast<int>(action));
-}
-Action ActionOf(PlayerSetting keySetting) {
-  return static_cast<Action>(static_cast<int>(keySetting) - static_cast<int>(PlayerSetting::KeyTiltUp));
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -154,8 +147,8 @@ void SettingsMenu::BuildRows() {
     }
     made->SetName(spec.object);
     const PlayerSetting setting = spec.setting;
-    if (IsKeySetting(setting)) {
-      const Action action = ActionOf(setting);
+    if (const std::optional<Action> key = PlayerSettings::ActionOf(setting)) {
+      const Action action = *key;
       row->SetUpChoice(KeyBindings::ActionName(action), [this, action] { OnKeyRow(action); });
     } else if (IsSwitch(setting)) {
       row->SetUpChoice(spec.name, [this, setting] { Toggle(setting); });
@@ -297,7 +290,7 @@ const std::string& SettingsMenu::message() const { return _message->text(); }
 
 void SettingsMenu::Refresh(PlayerSetting setting) {
   // A key row waiting for its key keeps asking.
-  if (_prompt && setting == KeySettingOf(*_prompt)) return;
+  if (_prompt && setting == PlayerSettings::KeySettingOf(*_prompt)) return;
   if (SettingsRow* r = row(setting)) r->SetValue(ValueText(setting, PlayerSettings::Instance().Get(setting)));
 }
 
@@ -319,7 +312,7 @@ void SettingsMenu::ResetKeys() {
   if (input) input->bindings().ResetToDefaults();
   for (std::size_t i = 0; i < KeyBindings::COUNT; ++i) {
     const auto action = static_cast<Action>(i);
-    PlayerSettings::Instance().Set(KeySettingOf(action), KeyBindings::Default(action));
+    PlayerSettings::Instance().Set(PlayerSettings::KeySettingOf(action), KeyBindings::Default(action));
   }
   _message->SetText("");
 }
@@ -347,7 +340,7 @@ void SettingsMenu::OpenPrompt(Action action) {
   _promptFrame = engine().time().frameCount;
   // The row's own button stays on: tapping it again (or a controller's A on it) leaves the prompt.
   SetControlsInteractable(false);
-  SettingsRow& keyRow = *row(KeySettingOf(action));
+  SettingsRow& keyRow = *row(PlayerSettings::KeySettingOf(action));
   keyRow.btnChoice().SetInteractable(true);
   keyRow.SetValue("PRESS A KEY");
   _message->SetText(std::string("Press a key for ") + KeyBindings::ActionName(action));
@@ -359,7 +352,7 @@ void SettingsMenu::ClosePrompt() {
   if (auto* input = engine().service<engine::InputState>()) input->ReleaseKeys();
   SetControlsInteractable(true);
   _message->SetText("");
-  Refresh(KeySettingOf(action));
+  Refresh(PlayerSettings::KeySettingOf(action));
 }
 
 void SettingsMenu::AnswerPrompt(KeyCode key) {
@@ -370,7 +363,7 @@ void SettingsMenu::AnswerPrompt(KeyCode key) {
   switch (input.bindings().Bind(action, key, &holder)) {
     case KeyBindings::Outcome::Bound:
       // The live bindings first, so that whoever applies the stored key finds it already bound.
-      PlayerSettings::Instance().Set(KeySettingOf(action), key);
+      PlayerSettings::Instance().Set(PlayerSettings::KeySettingOf(action), key);
       break;
     case KeyBindings::Outcome::Taken:
       refusal = KeyBindings::Name(key) + " is already " + KeyBindings::ActionName(holder);
